@@ -1,0 +1,73 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+// Names every scene object of the board, so that the design's stacking, containment and tab
+// order can be written down as data. An array element is its array's name and an index.
+enum class Ctl : std::uint8_t {
+    GScreen,
+    Shape1,
+    Shape2,
+    Shape3,
+    Shape4,
+    CCL,
+    Line1,
+    plate,
+    Obj,
+    ImgPrize,
+    TNT_Img,
+    Label2,
+    Label3,
+    Label4,
+    Label5,
+    Label7,
+    Cmd_exitlb,
+    Magics,
+    Powers,
+    Difficult_fm,
+    G_over_fm,
+    Complete_fm,
+    Options,
+    Cmd_Start,
+    Command2,
+    Command3,
+    Cmdlevel,
+    VB_Replay,
+    Cmd_Menu,
+    VB_Exit2,
+};
+
+struct SceneRef {
+    Ctl control;
+    std::uint8_t index = 0;
+
+    bool operator==(const SceneRef&) const = default;
+};
+
+namespace design {
+
+// Windowed objects of the window, front first.
+extern const std::array<SceneRef, 59> WindowedStack;
+// Windowless objects painted on the window's own surface, front first.
+extern const std::array<SceneRef, 21> WindowlessStack;
+// Objects that can take the focus, in tab order.
+extern const std::array<SceneRef, 13> TabOrder;
+
+// The frame that holds an object; none for the objects that lie on the window itself.
+std::optional<Ctl> containerOf(Ctl control);
+
+} // namespace design
+
+namespace design {
+
+// A brick's design place, which is also the layout of level 1.
+struct BrickPlace {
+    float Left, Top, Width;
+};
+extern const std::array<BrickPlace, 53> BrickPlaces;
+
+inline constexpr float BrickHeight = 300;
+
+} // namespace design

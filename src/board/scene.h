@@ -1,0 +1,151 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The board's scene objects as plain values, with the toolkit's property names. Places and
+// sizes are single-precision twips in the client coordinates of their container (the window or
+// a frame). Only the properties the game or its drawing needs are here.
+
+// 0x00BBGGRR; a value 0x800000nn names system colour nn, resolved only when drawn.
+using Colour = std::uint32_t;
+
+namespace colours {
+inline constexpr Colour Black = 0x00000000;
+inline constexpr Colour Red = 0x000000FF;
+inline constexpr Colour Green = 0x0000FF00;
+inline constexpr Colour White = 0x00FFFFFF;
+inline constexpr Colour MenuText = 0x80000007;
+inline constexpr Colour WindowText = 0x80000008;
+inline constexpr Colour HighlightText = 0x8000000E;
+inline constexpr Colour ButtonFace = 0x8000000F;
+inline constexpr Colour ButtonText = 0x80000012;
+
+constexpr bool isSystem(Colour c) {
+    return (c & 0xFFFFFF00u) == 0x80000000u;
+}
+} // namespace colours
+
+struct Font {
+    std::string Name = "MS Sans Serif";
+    float Size = 8.25F; // points
+    bool Bold = false;
+    bool Italic = false;
+    int Charset = 0; // 177 Hebrew, 178 Arabic
+
+    bool operator==(const Font&) const = default;
+};
+
+enum class ShapeKind : std::uint8_t { Rectangle, Oval };
+enum class Alignment : std::uint8_t { Left, Centre };
+
+struct Shape {
+    float Left = 0, Top = 0, Width = 0, Height = 0;
+    bool Visible = true;
+    ShapeKind Kind = ShapeKind::Rectangle;
+    bool FillSolid = false; // false: outline only
+    Colour FillColor = colours::Black;
+    Colour BorderColor = colours::WindowText;
+    int BorderWidth = 1; // pixels
+
+    bool operator==(const Shape&) const = default;
+};
+
+struct Line {
+    float X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
+    bool Visible = true;
+    Colour BorderColor = colours::WindowText;
+    int BorderWidth = 1; // pixels
+
+    bool operator==(const Line&) const = default;
+};
+
+// A picture box with the default sunken 3-D border; the paddles.
+struct PictureBox {
+    float Left = 0, Top = 0, Width = 0, Height = 0;
+    bool Visible = true;
+    bool Enabled = true;
+    Colour BackColor = colours::ButtonFace;
+
+    bool operator==(const PictureBox&) const = default;
+};
+
+// A push button of the graphical style: its face is painted in BackColor.
+class PushButton {
+public:
+    float Left = 0, Top = 0, Width = 0, Height = 0;
+    bool Visible = true;
+    bool Enabled = true;
+    std::string Caption;
+    Colour BackColor = colours::ButtonFace;
+    Font font;
+
+    bool operator==(const PushButton&) const = default;
+};
+
+struct Label {
+    float Left = 0, Top = 0, Width = 0, Height = 0;
+    bool Visible = true;
+    bool Enabled = true;
+    std::string Caption;
+    Colour ForeColor = colours::ButtonText;
+    Colour BackColor = colours::ButtonFace;
+    bool Transparent = true; // only the text is drawn
+    Alignment alignment = Alignment::Left;
+    bool AutoSize = true;
+    Font font;
+
+    bool operator==(const Label&) const = default;
+};
+
+struct OptionButton {
+    float Left = 0, Top = 0, Width = 0, Height = 0;
+    bool Visible = true;
+    bool Enabled = true;
+    std::string Caption;
+    bool Value = false;
+    Colour BackColor = colours::ButtonFace;
+    Colour ForeColor = colours::ButtonText;
+    Font font;
+
+    bool operator==(const OptionButton&) const = default;
+};
+
+struct Frame {
+    float Left = 0, Top = 0, Width = 0, Height = 0;
+    bool Visible = true;
+    bool Enabled = true;
+    std::string Caption;
+    Colour BackColor = colours::ButtonFace;
+    Colour ForeColor = colours::ButtonText;
+    Font font;
+
+    bool operator==(const Frame&) const = default;
+};
+
+enum class Picture : std::uint8_t { None, WidePlate, StrongPlate, HugeBall, SuperBall, TnT, Bomb };
+
+// A picture stretched to fill its box.
+struct Image {
+    float Left = 0, Top = 0, Width = 0, Height = 0;
+    bool Visible = true;
+    Picture picture = Picture::None;
+
+    bool operator==(const Image&) const = default;
+};
+
+struct Timer {
+    bool Enabled = false;
+    int Interval = 1; // ms asked for; the platform raises it to its beat
+
+    bool operator==(const Timer&) const = default;
+};
+
+struct MenuItem {
+    std::string Caption;
+    std::string Shortcut; // "Ctrl+N", or empty
+    bool Visible = true;
+    bool Enabled = true;
+
+    bool operator==(const MenuItem&) const = default;
+};

@@ -1,0 +1,65 @@
+// The set-up procedures that put the board into its starting state for a level.
+
+#include "board/form1.h"
+#include "board/powers.h"
+
+#include <cmath>
+
+void Form1::Computing_Hits() {
+    for (auto& label : Magics) {
+        label.Enabled = false;
+    }
+    for (std::size_t i = 0; i < Obj.size(); ++i) {
+        const float r1 = platform_->Rnd();
+        const float r2 = platform_->Rnd();
+        const float r3 = platform_->Rnd();
+        // Halfway values go to the even channel (the default rounding mode).
+        const auto channel = [](float r) { return static_cast<Colour>(std::nearbyint(r * 255.0F)); };
+        Obj[i].BackColor = channel(r1) + 256 * channel(r2) + 65536 * channel(r3);
+        Obj[i].Visible = true;
+        Hit_Down[i] = 0;
+        Hit_Up[i] = 0;
+    }
+}
+
+void Form1::Random_Prize() {
+    for (auto& prize : ImgPrize) {
+        prize.Visible = false;
+        // Draws among bricks 0 to n - 1, where n is the upper bound: the last brick never holds a prize.
+        // The product is taken in double, so that a draw just below 1 cannot round up to n.
+        const std::size_t n = Obj.size() - 1;
+        const auto b =
+            static_cast<std::size_t>(static_cast<double>(platform_->Rnd()) * static_cast<double>(n));
+        prize.Top = Obj[b].Top;
+        prize.Left = Obj[b].Left;
+    }
+}
+
+void Form1::Powers_Setting() {
+    // A Super Ball still running would otherwise leave its green, fast ball to the next game.
+    if (Power_On[powers::SuperBall] == powers::On) {
+        CCL.FillColor = colours::Black;
+        Speed_Max = powers::AfterSuperBallSpeed;
+    }
+    for (std::size_t k = 0; k < Power_Time.size(); ++k) {
+        Power_Time[k] = powers::Seconds;
+        Magics[k].Enabled = false;
+        Power_On[k] = powers::Off;
+    }
+    Tnt_img_Setting();
+    CCL.Width = powers::BallWidth;
+    CCL.Height = powers::BallHeight;
+    plate[0].Width = powers::PlateWidth;
+    plate[1].Width = plate[0].Width;
+    GScreen.BorderWidth = powers::BorderWidth;
+    GScreen.BorderColor = colours::Black;
+    for (std::size_t k = 0; k < powers::TimedCount; ++k) {
+        Magics[k].Caption = powers::Captions[k];
+    }
+}
+
+void Form1::Tnt_img_Setting() {
+    for (auto& bomb : TNT_Img) {
+        bomb.Visible = false;
+    }
+}
