@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# Installs the Debian packages TwinBreak needs, and only those that are missing.
+# Usage: scripts/deps.sh play|test
+# Calls no package tool at all when everything is already there.
+set -euo pipefail
+
+export DEBIAN_FRONTEND=noninteractive
+
+# Compiler, build tools, Qt (libgl-dev because Qt6Gui's CMake package wants the OpenGL
+# headers), the extra platform plugins, and the fonts the game draws with.
+play_packages=(
+    g++ cmake ninja-build
+    qt6-base-dev qt6-base-dev-tools libgl-dev qt6-qpa-plugins
+    fonts-liberation2 fonts-comic-neue fonts-dejavu-core
+)
+# Tests, benchmarks, and the clang runtime for the sanitizer and fuzzer passes.
+test_packages=(
+    "${play_packages[@]}"
+    libgtest-dev libgmock-dev libbenchmark-dev
+    clang libclang-rt-14-dev valgrind xvfb xauth
+)
+
+case "${1:-}" in
+    play) wanted=("${play_packages[@]}") ;;
+    test) wanted=("${test_packages[@]}") ;;
+    *) echo "usage: $0 play|test" >&2; exit 2 ;;
+esac
+
+if ! command -v dpkg-query >/dev/null 2>&1; then
+    # Not a Debian system: let the build report what it cannot find.
+    echo "deps: no dpkg-query here; make sure these (or their equivalents) are installed: ${wanted[*]}" >&2
+    exit 0
+fi
+
+missing=()
+for pkg in "${wanted[@]}"; do
+    status=$(dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null || true)
+    [[ "$status" == "install ok installed" ]] || missing+=("$pkg")
+done
+
+[[ ${#missing[@]} -eq 0 ]] && exit 0
+
+echo "deps: missing packages: ${missing[*]}"
+
+# Fresh machines often ship with empty lists; apt-get install would find nothing.
+need_update=true
+compgen -G '/var/lib/apt/lists/*_Packages*' >/dev/null && need_update=false
+
+manual="apt-get install -y --no-install-recommends ${missing[*]}"
+$need_update && manual="apt-get update && $manual"
+
+give_up() {
+    echo "deps: $1" >&2
+    echo "deps: install them with (as root):" >&2
+    echo "    $manual" >&2
+    echo "deps: then run this command again." >&2
+    exit 1
+}
+
+if [[ $EUID -eq 0 ]]; then
+    as_root=()
+elif command -v sudo >/dev/null 2>&1; then
+    # sudo may drop the environment, so pass the frontend setting explicitly.
+    as_root=(sudo env DEBIAN_FRONTEND=noninteractive)
+else
+    give_up "cannot install: not root and no sudo."
+fi
+
+if $need_update; then
+    echo "deps: package lists are empty, running apt-get update"
+    "${as_root[@]}" apt-get update || give_up "apt-get update failed."
+fi
+echo "deps: installing ${missing[*]}"
+"${as_root[@]}" apt-get install -y --no-install-recommends "${missing[@]}" \
+    || give_up "apt-get install failed."
