@@ -13,8 +13,12 @@ void Form1::Computing_Hits() {
         const float r1 = platform_->Rnd();
         const float r2 = platform_->Rnd();
         const float r3 = platform_->Rnd();
-        // Halfway values go to the even channel (the default rounding mode).
-        const auto channel = [](float r) { return static_cast<Colour>(std::nearbyint(r * 255.0F)); };
+        // Halfway values go to the even channel (the default rounding mode). The product is taken
+        // in double, where it is exact: in single precision a draw just past 0.5 / 255 or 254.5 / 255
+        // would round onto the halfway value and then down to the even neighbour.
+        const auto channel = [](float r) {
+            return static_cast<Colour>(std::nearbyint(static_cast<double>(r) * 255.0));
+        };
         Obj[i].BackColor = channel(r1) + 256 * channel(r2) + 65536 * channel(r3);
         Obj[i].Visible = true;
         Hit_Down[i] = 0;
