@@ -22,7 +22,7 @@ void appendUtf8(std::string& text, char32_t c) {
 
 // The program's name and its ornament, written as the code points they are made of.
 std::string aboutText() {
-    constexpr std::array<char32_t, 33> ornament{
+    constexpr std::array<char32_t, 32> ornament{
         0x28, 0xAF, 0x60, 0xB7, 0x2E, 0xB8, 0xB8, 0x2E, 0xB7, 0x3E, 0x3E, '1',  '3',  '9',  '1',  '/',
         '1',  '0',  '/',  '2',  '9',  0x3C, 0x3C, 0xB7, 0x2E, 0xB8, 0xB8, 0x2E, 0xB7, 0xB4, 0xAF, 0x29};
     std::string text = "TwinBreak ";
