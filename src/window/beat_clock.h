@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+
+// The timing of the beats: exactly 64 a second, on an absolute schedule from the start.
+namespace beats {
+
+inline constexpr std::chrono::microseconds Period{15625}; // 1/64 s
+
+// After the beat numbered `ran`, with `elapsed` since the start, the number of the next beat.
+// Beats whose time has already passed are skipped, never replayed in a burst.
+std::int64_t nextBeat(std::int64_t ran, std::chrono::nanoseconds elapsed);
+
+// The timer interval until beat `beat` is due, in whole milliseconds rounded up so that a beat
+// never comes early; zero when it is already due.
+std::chrono::milliseconds waitUntil(std::int64_t beat, std::chrono::nanoseconds elapsed);
+
+} // namespace beats
+
+// Calls a function on every beat with one precise single-shot timer, re-armed each time for the
+// next deadline start + n × Period, so that rounding to milliseconds never adds up to drift.
+class BeatClock : public QObject {
+    Q_OBJECT
+public:
+    using Clock = std::function<std::chrono::steady_clock::time_point()>;
+
+    explicit BeatClock(std::function<void()> beat, Clock now = &std::chrono::steady_clock::now);
+    void start();
+
+private:
+    void onTimeout();
+    void arm();
+
+    std::function<void()> beat_;
+    Clock now_;
+    QTimer timer_;
+    std::chrono::steady_clock::time_point start_{};
+    std::int64_t next_ = 1;
+};

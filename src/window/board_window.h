@@ -1,0 +1,94 @@
+#pragma once
+
+#include "board/design.h"
+#include "board/form1.h"
+#include "window/key_preview.h"
+#include "window/scene_art.h"
+
+#include <QMainWindow>
+#include <QRegion>
+
+#include <array>
+#include <vector>
+
+class BoardSurface;
+class FrameWidget;
+class QAction;
+class QMenu;
+
+// The board window. It draws the game's scene and hands the player's input to the game's
+// handlers; after every event it brings the widgets to the scene, in that one direction.
+class BoardWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    static constexpr float ClientWidthTwips = 13110;
+    static constexpr float ClientHeightTwips = 7350;
+
+    // Runs the form's Load, builds a widget for every windowed object and syncs; the close box
+    // ends the program through the platform.
+    BoardWindow(Form1& form, Platform& platform);
+
+    void beat(); // one beat of the game's timers, then the sync
+    void sync(); // applies what changed in the scene since the last sync
+    // The game's focus request; it takes effect at the end of the next sync, once the button's
+    // panel is shown.
+    void focusButton(const PushButton& button);
+
+    // For tests and benchmarks: the widget of a windowed object, the client area, the painted
+    // text of a windowless label (in its container's pixels), and what the last sync asked to
+    // repaint (in client pixels; empty when nothing changed).
+    QWidget* widgetOf(SceneRef ref) const;
+    QWidget* clientArea() const;
+    QRectF labelTextRect(SceneRef label) const;
+    const QRegion& lastRepaint() const { return lastRepaint_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    struct Windowed {
+        SceneRef ref;
+        QWidget* widget;
+    };
+    struct Menu {
+        MenuItem Form1::*item;
+        void (Form1::*click)();
+        QAction* action;
+    };
+
+    void build();
+    void buildMenu();
+    void wireInput();
+    void syncAll(bool all);
+    void syncWindowed(const Windowed& windowed, bool all);
+    void syncWindowless(SceneRef ref, QWidget& container, bool all);
+    void syncMenu(bool all);
+    void applyFocusRequest();
+    void paintClient(QPainter& painter, const QRect& exposed) const;
+    void paintPowers(QPainter& painter, const QRect& exposed) const;
+    void paintWindowless(QPainter& painter, SceneRef ref, const QRect& exposed) const;
+    void exitLabelPress(const QMouseEvent& event);
+    void exitLabelRelease(const QMouseEvent& event);
+    bool overExitLabel(QPointF at) const;
+    art::LabelArt& labelArt(SceneRef label);
+    const art::LabelArt& labelArt(SceneRef label) const;
+    QRect inClient(const QWidget& widget) const;
+
+    Form1& form_;
+    Platform& platform_;
+    Form1 shown_; // the scene as the widgets show it: the copy each sync compares with
+    art::Fonts fonts_;
+    art::Pictures pictures_;
+    std::array<art::LabelArt, 11> labelArt_; // Label2..5, Label7, Cmd_exitlb, Magics(0..4)
+    BoardSurface* surface_ = nullptr;
+    FrameWidget* powers_ = nullptr;
+    std::vector<Windowed> windowed_;
+    std::vector<Menu> menu_;
+    QMenu* fileMenu_ = nullptr;
+    KeyPreview keyPreview_;
+    QRegion lastRepaint_;
+    const PushButton* focusRequest_ = nullptr;
+    Qt::MouseButton exitPressedWith_ = Qt::NoButton;
+    bool centred_ = false;
+};

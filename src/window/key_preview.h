@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QObject>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class Form1;
+class QKeyEvent;
+class QWidget;
+
+// The key codes the game reads: Windows virtual-key codes and the Shift set.
+namespace keys {
+
+inline constexpr std::int16_t ShiftBit = 1;
+inline constexpr std::int16_t CtrlBit = 2;
+inline constexpr std::int16_t AltBit = 4;
+
+// The virtual-key code of a Qt key; keypad digits are the numeric pad's own codes.
+std::int16_t virtualKey(int qtKey, bool keypad);
+// The Shift set the game is given: a modifier key counts itself while it goes down, and not once
+// it has come up, whatever the platform reports.
+std::int16_t shiftSet(int qtKey, bool shift, bool ctrl, bool alt, bool press);
+
+} // namespace keys
+
+// The form's KeyPreview: an application filter that hands every key of the board window to
+// the game before the focused widget, which then handles it as usual.
+class KeyPreview : public QObject {
+    Q_OBJECT
+public:
+    // afterKey runs after the game has seen a key: the window syncs the scene.
+    KeyPreview(QWidget& window, Form1& form, std::function<void()> afterKey);
+    // While a key is down, tells the game that it came up; for when the window loses the keyboard.
+    void releaseHeldKeys();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool isFirstReceiver(const QObject* watched) const;
+    void deliver(const QKeyEvent& key);
+
+    QWidget& window_;
+    Form1& form_;
+    std::function<void()> afterKey_;
+    std::vector<std::int16_t> held_; // keys the game has seen go down and not yet up
+};

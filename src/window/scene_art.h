@@ -1,0 +1,94 @@
+#pragma once
+
+#include "board/scene.h"
+
+#include <QColor>
+#include <QFont>
+#include <QPalette>
+#include <QPixmap>
+#include <QRect>
+#include <QRectF>
+#include <QStaticText>
+
+#include <array>
+#include <utility>
+#include <vector>
+
+class QPainter;
+
+// How the scene's values become pixels, colours, fonts and pictures, and how the windowless
+// objects are painted. Scene places are twips; at 96 dots per inch 15 twips make a pixel.
+namespace art {
+
+inline constexpr double TwipsPerPixel = 15.0;
+
+// The exact box in logical pixels, for painting.
+QRectF pixelBox(float left, float top, float width, float height);
+// The box rounded to whole pixels, for a widget's geometry.
+QRect widgetRect(float left, float top, float width, float height);
+
+template <class T> QRectF boxOf(const T& object) {
+    return pixelBox(object.Left, object.Top, object.Width, object.Height);
+}
+template <class T> QRect widgetRectOf(const T& object) {
+    return widgetRect(object.Left, object.Top, object.Width, object.Height);
+}
+
+// A scene colour, with the system colours of the classic Windows scheme.
+QColor colour(Colour c);
+// The palette of classic 3-D edges that qDrawWinButton and qDrawWinPanel draw with.
+QPalette classicPalette();
+
+// Point sizes become pixel sizes at 96 dots per inch, so the board looks the same on any screen.
+int pixelSize(float points);
+// Maps the design's Windows faces to installed ones; called once, before any font is made.
+void registerFontSubstitutes();
+
+// One QFont per distinct scene font, made the first time it is asked for.
+class Fonts {
+public:
+    QFont font(const Font& scene);
+
+private:
+    std::vector<std::pair<Font, QFont>> made_;
+};
+
+// The board's pictures, decoded once. A missing picture is a null pixmap.
+class Pictures {
+public:
+    Pictures();
+    const QPixmap& background() const { return background_; }
+    const QPixmap& of(Picture picture) const;
+
+private:
+    QPixmap background_;
+    std::array<QPixmap, 7> pictures_;
+};
+
+// A label's text laid out once per caption and font, so that painting only draws it.
+class LabelArt {
+public:
+    void prepare(const Label& label, Fonts& fonts);
+    // Where the text is painted, in the container's pixels; an auto-size label is its text.
+    QRectF textRect(const Label& label) const;
+    void paint(QPainter& painter, const Label& label) const;
+
+private:
+    QFont font_;
+    QStaticText text_;
+    QSizeF size_;
+};
+
+// Text in its colour, or greyed in the classic engraved style when disabled.
+void paintText(QPainter& painter, QPointF at, const QStaticText& text, const QColor& ink, bool enabled);
+void paintShape(QPainter& painter, const Shape& shape);
+void paintLine(QPainter& painter, const Line& line);
+void paintImage(QPainter& painter, const Image& image, const QPixmap& picture);
+
+// The pixels a windowless object may touch, rounded outward with room for borders and text.
+QRect repaintArea(const QRectF& painted, int margin);
+QRect repaintArea(const Shape& shape);
+QRect repaintArea(const Line& line);
+QRect repaintArea(const Image& image);
+
+} // namespace art
