@@ -26,6 +26,7 @@ bool staysInFlight(Form1 form) {
 void BM_BeatInPlay(benchmark::State& state) {
     BenchPlatform platform;
     Form1 launched{platform};
+    launched.Form_Load();
     launchBall(launched);
     if (!staysInFlight(launched)) {
         state.SkipWithError("the ball does not stay in flight before a full wall for a whole run");

@@ -26,9 +26,8 @@ private:
     std::uint32_t state_ = 1;
 };
 
-// Brings a new board to play: Medium chosen, Start pressed, the ball launched with Ctrl.
+// Brings a loaded board to play: Medium chosen, Start pressed, the ball launched with Ctrl.
 inline void launchBall(Form1& form) {
-    form.Form_Load();
     form.chooseOption(1);
     form.Cmd_Start_Click();
     // Ctrl launches only a ball that the ball tick has seen at rest, as it has in the game.

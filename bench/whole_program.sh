@@ -7,8 +7,12 @@
 #
 # Start-up is exec to the first mapped top-level window, reported by twinbreak_first_map from
 # the X server's MapNotify event (no polling); the median of START_RUNS launches each.
-# Memory is Rss and Pss from /proc/PID/smaps_rollup at the end of a phase; CPU is the
-# utime + stime delta from /proc/PID/stat over PHASE_SECONDS, in % of one core.
+# Memory is Rss and Pss from /proc/PID/smaps_rollup at the end of a phase. CPU is the
+# utime + stime delta from /proc/PID/stat, in % of one core, summed over one-second intervals
+# until PHASE_SECONDS are counted. Two phases: the difficulty panel, and the ball in flight,
+# driven with xdotool (Easy, Start, Ctrl). With no key held the ball is soon lost; a second in
+# which the game's play clock stood still is not counted, and the ball is launched again.
+# The game does not report its beat times, so beat regularity is not measured.
 #
 # Environment: BENCH_BUILD (build dir, default build/bench), PHASE_SECONDS (20),
 # SETTLE_SECONDS (2), START_RUNS (5), BENCH_OUT (logs and screenshots, default
@@ -165,38 +169,7 @@ clk_tck=$(getconf CLK_TCK)
 declare -A figure # figure[phase,quantity,program]
 
 cpu_share() { # TICKS NANOSECONDS -> % of one core
-    awk -v d="$1" -v t="$2" -v hz="$clk_tck" 'BEGIN { printf "%.2f", d / hz / (t / 1e9) * 100 }'
-}
-
-# measure PHASE [SAMPLER]: CPU shares over PHASE_SECONDS and memory at its end, for each program
-# and its X server; SAMPLER runs about once a second while the phase lasts.
-measure() {
-    local phase=$1 sampler=${2:-} name t0 t1 now end
-    local -A before
-    for name in game baseline; do
-        local -n pid=${name}_pid xpid=${name}_xpid
-        before[$name]=$(ticks "$pid")
-        before[$name-x]=$(ticks "$xpid")
-    done
-    t0=$(date +%s%N)
-    end=$((t0 + phase_seconds * 1000000000))
-    while now=$(date +%s%N) && ((now < end)); do
-        if [[ -n $sampler ]]; then
-            "$sampler"
-        fi
-        now=$(date +%s%N)
-        if ((now < end)); then
-            sleep "$(awk -v l=$((end - now)) 'BEGIN { s = l / 1e9; printf "%.3f", s < 1 ? s : 1 }')"
-        fi
-    done
-    t1=$(date +%s%N)
-    for name in game baseline; do
-        local -n pid=${name}_pid xpid=${name}_xpid
-        figure[$phase,cpu,$name]=$(cpu_share $(($(ticks "$pid") - before[$name])) $((t1 - t0)))
-        figure[$phase,xcpu,$name]=$(cpu_share $(($(ticks "$xpid") - before[$name-x])) $((t1 - t0)))
-        figure[$phase,rss,$name]=$(awk -v k="$(mem_kb "$pid" Rss)" 'BEGIN { printf "%.1f", k / 1024 }')
-        figure[$phase,pss,$name]=$(awk -v k="$(mem_kb "$pid" Pss)" 'BEGIN { printf "%.1f", k / 1024 }')
-    done
+    awk -v d="$1" -v t="$2" -v hz="$clk_tck" 'BEGIN { if (t > 0) printf "%.2f", d / hz / (t / 1e9) * 100; else printf "n/a" }'
 }
 
 # Client-area pixel of a place in twips; the menu bar sits above the client area.
@@ -209,22 +182,85 @@ grab_hash() { # NAME: a hash of the game's play clock "Time:mm:ss", which moves 
         -crop "90x23+$(px 10500)+$((menu_height + $(px 525)))" +repage rgb:- 2>/dev/null | md5sum
 }
 
-clock_label_hash() { grab_hash game; }
-
-flight_samples=0
-flight_moving=0
-flight_last=
-sample_flight() {
-    local hash
-    hash=$(clock_label_hash)
+clock_hash() { # the game's clock, after the same grab of the baseline
     grab_hash baseline >/dev/null
-    if [[ -n $flight_last ]]; then
-        flight_samples=$((flight_samples + 1))
-        if [[ $hash != "$flight_last" ]]; then
-            flight_moving=$((flight_moving + 1))
+    grab_hash game
+}
+
+# shellcheck disable=SC2034 # the array is the caller's
+read_ticks() { # ARRAY: the CPU ticks of both programs and their X servers
+    local -n into=$1
+    into["game"]=$(ticks "$game_pid")
+    into["game_x"]=$(ticks "$game_xpid")
+    into["baseline"]=$(ticks "$baseline_pid")
+    into["baseline_x"]=$(ticks "$baseline_xpid")
+}
+
+click() { # X Y in client-area pixels
+    DISPLAY=$game_display xdotool mousemove --window "$game_window" "$1" $((menu_height + $2)) click 1
+    sleep 0.2
+}
+
+# After a lost ball: Yes, in case that was the last life (elsewhere the click lands on the field,
+# where it does nothing), then Ctrl once the ball tick has seen the ball at rest.
+relaunch() {
+    click "$(px $((2520 + 105 + 1800 / 2)))" "$(px $((2205 + 1785 + 435 / 2)))"
+    DISPLAY=$game_display xdotool key ctrl
+    sleep 0.1
+}
+
+lost_balls=0
+declare -A counted_seconds wall_seconds
+
+# measure PHASE: samples once a second until PHASE_SECONDS have been counted: the CPU ticks of
+# both programs and their X servers, and the game's play clock. In the play phase a second in
+# which the clock stood still had the ball at rest: it is not counted, and the ball is launched
+# again. Memory is read at the end.
+measure() {
+    local phase=$1 key now start t_before t_after hash_before hash counted=0
+    local -A sum before after
+    hash_before=$(clock_hash)
+    read_ticks before
+    t_before=$(date +%s%N)
+    start=$t_before
+    for key in "${!before[@]}"; do
+        sum[$key]=0
+    done
+    while ((counted < phase_seconds * 1000000000)); do
+        now=$(date +%s%N)
+        if ((now - start > 5 * phase_seconds * 1000000000)); then
+            echo "whole_program.sh: $phase: only $((counted / 1000000)) ms counted; giving up" >&2
+            break
         fi
-    fi
-    flight_last=$hash
+        sleep 1
+        hash=$(clock_hash)
+        read_ticks after
+        t_after=$(date +%s%N)
+        if [[ $phase != play || $hash != "$hash_before" ]]; then
+            for key in "${!after[@]}"; do
+                sum[$key]=$((sum[$key] + after[$key] - before[$key]))
+                before[$key]=${after[$key]}
+            done
+            counted=$((counted + t_after - t_before))
+            t_before=$t_after
+            hash_before=$hash
+        else
+            lost_balls=$((lost_balls + 1))
+            relaunch
+            hash_before=$(clock_hash)
+            read_ticks before
+            t_before=$(date +%s%N)
+        fi
+    done
+    counted_seconds[$phase]=$(awk -v n="$counted" 'BEGIN { printf "%.1f", n / 1e9 }')
+    wall_seconds[$phase]=$(awk -v n="$(($(date +%s%N) - start))" 'BEGIN { printf "%.1f", n / 1e9 }')
+    for name in game baseline; do
+        local -n pid=${name}_pid
+        figure[$phase,cpu,$name]=$(cpu_share "${sum[$name]}" "$counted")
+        figure[$phase,xcpu,$name]=$(cpu_share "${sum[${name}_x]}" "$counted")
+        figure[$phase,rss,$name]=$(awk -v k="$(mem_kb "$pid" Rss)" 'BEGIN { printf "%.1f", k / 1024 }')
+        figure[$phase,pss,$name]=$(awk -v k="$(mem_kb "$pid" Pss)" 'BEGIN { printf "%.1f", k / 1024 }')
+    done
 }
 
 snapshot() { # NAME: a picture of the game window, to check the clicks by eye
@@ -252,34 +288,26 @@ for run in $(seq "$start_runs"); do
     fi
 done
 
+geometry=$(DISPLAY=$game_display xdotool getwindowgeometry "$game_window")
+window_height=$(awk '/Geometry:/ {split($2, g, "x"); print g[2]}' <<<"$geometry")
+menu_height=$((window_height - 490))
+
 # Phase 1: the game just started, at the difficulty panel.
 sleep "$settle_seconds"
 snapshot panel
 measure panel
 
-# Phase 2: Easy, Start, then Ctrl launches the ball; nothing is held, so the paddle stays put.
-geometry=$(DISPLAY=$game_display xdotool getwindowgeometry "$game_window")
-window_height=$(awk '/Geometry:/ {split($2, g, "x"); print g[2]}' <<<"$geometry")
-menu_height=$((window_height - 490))
-click() { # X Y in client-area pixels
-    DISPLAY=$game_display xdotool mousemove --window "$game_window" "$1" $((menu_height + $2)) click 1
-    sleep 0.2
-}
+# Phase 2: Easy, Start, then Ctrl launches the ball. Nothing is held, so the paddle stays put and
+# the ball is soon lost; measure counts only the seconds with the ball in flight.
 panel_left=2520 panel_top=2205
 # The option's indicator sits at its left end: aim there, where a click always selects it.
 click "$(px $((panel_left + 315 + 120)))" "$(px $((panel_top + 525 + 165)))"
 click "$(px $((panel_left + 2730 + 1485 / 2)))" "$(px $((panel_top + 1785 + 435 / 2)))"
 DISPLAY=$game_display xdotool windowfocus "$game_window" 2>/dev/null || true
 DISPLAY=$game_display xdotool key ctrl
-sleep "$settle_seconds"
+sleep 0.5
 snapshot launched
-first=$(clock_label_hash)
-sleep 1.1
-launched=no
-if [[ $(clock_label_hash) != "$first" ]]; then
-    launched=yes
-fi
-measure play sample_flight
+measure play
 snapshot play-end
 
 echo
@@ -292,8 +320,9 @@ fi
 if ((${#game_paints[@]} > 0)); then
     echo "  game first paint $(median_ms "${game_paints[@]}") ms after exec"
 fi
-echo "Ball in flight: launched=$launched; the play clock moved in $flight_moving of $flight_samples" \
-    "one-second samples of the ${phase_seconds} s play phase"
+echo "Difficulty panel: ${counted_seconds[panel]} s measured."
+echo "Ball in flight: ${counted_seconds[play]} s measured within ${wall_seconds[play]} s;" \
+    "the ball was lost $lost_balls times and launched again."
 echo
 
 ratio() { awk -v g="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", g / b; else printf "n/a" }'; }
@@ -306,7 +335,7 @@ row "start-up to first mapped window (ms)" "$(median_ms "${game_starts[@]}")" \
 for phase in panel play; do
     case $phase in
     panel) label="difficulty panel" ;;
-    play) label="ball launched" ;;
+    play) label="ball in flight" ;;
     esac
     row "$label: RSS (MiB)" "${figure[$phase,rss,game]}" "${figure[$phase,rss,baseline]}"
     row "$label: PSS (MiB)" "${figure[$phase,pss,game]}" "${figure[$phase,pss,baseline]}"
