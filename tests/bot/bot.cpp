@@ -1,0 +1,432 @@
+#include "bot.h"
+
+#include "invariants.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace bot {
+
+namespace {
+
+using session::Control;
+using session::Event;
+using session::Kind;
+
+constexpr std::int16_t KeyCtrl = 17;
+constexpr std::int16_t KeySpace = 32;
+constexpr std::int16_t KeyLeft = 37;
+constexpr std::int16_t KeyRight = 39;
+constexpr std::int16_t KeyF1 = 112;
+constexpr std::int16_t KeyF5 = 116;
+constexpr std::int16_t CtrlOnly = 2;
+
+constexpr float PaddleStep = 138;   // twips a held arrow moves the paddle per beat
+constexpr float PrizeFall = 17;     // twips a prize falls per beat
+constexpr float Deadband = 150;     // twips off the aim at which the paddle is left alone
+constexpr float BombReach = 1100;   // twips along each axis
+constexpr int LookAheadBeats = 400; // the ball crosses the field in fewer
+constexpr std::uint64_t PauseBeats = 32;
+
+void tap(std::vector<Event>& out, std::int16_t key, std::int16_t shift = 0) {
+    out.push_back({Kind::KeyDown, key, shift});
+    out.push_back({Kind::KeyUp, key, 0});
+}
+
+void clickWithPress(std::vector<Event>& out, Control control) {
+    const auto c = static_cast<std::int32_t>(control);
+    out.push_back({Kind::MouseDown, c});
+    out.push_back({Kind::MouseUp, c});
+    out.push_back({Kind::Click, c});
+}
+
+bool atRest(const Form1& form) {
+    return form.Ball_Step[0] == 0 && form.Ball_Step[1] == 0;
+}
+
+// How many standing bricks a bomb dropped where the ball is now would clear.
+int bombYield(const Form1& form) {
+    const float bx = form.CCL.Left;
+    const float by = form.CCL.Top;
+    int cleared = 0;
+    for (const auto& brick : form.Obj) {
+        const float dx = std::fabs(brick.Left - bx);
+        const float dy = std::fabs(brick.Top - by);
+        if (brick.Visible && dx > 0 && dx < BombReach && dy > 0 && dy < BombReach) {
+            ++cleared;
+        }
+    }
+    return cleared;
+}
+
+bool bombAlreadyHere(const Form1& form) {
+    return std::any_of(form.TNT_Img.begin(), form.TNT_Img.end(), [&](const Image& bomb) {
+        return bomb.Visible && bomb.Left == form.CCL.Left && bomb.Top == form.CCL.Top;
+    });
+}
+
+// The beats until a falling prize's bottom edge lies inside the paddle's height: the first and the last.
+struct Window {
+    bool open = false;
+    std::uint64_t first = 0, last = 0;
+};
+
+Window catchWindow(const Image& prize, const PictureBox& paddle) {
+    const float bottom = prize.Top + prize.Height;
+    const float low = paddle.Top - bottom;                  // the fall that reaches the paddle's top
+    const float high = paddle.Top + paddle.Height - bottom; // the fall that reaches its bottom
+    if (high <= PrizeFall) {
+        return {};
+    }
+    const auto first = static_cast<std::uint64_t>(std::max(1.0F, std::floor(low / PrizeFall) + 1));
+    const auto last = static_cast<std::uint64_t>(std::ceil(high / PrizeFall) - 1);
+    return {first <= last, first, last};
+}
+
+} // namespace
+
+std::size_t standingBricks(const Form1& form) {
+    return static_cast<std::size_t>(
+        std::count_if(form.Obj.begin(), form.Obj.end(), [](const PushButton& b) { return b.Visible; }));
+}
+
+void Player::act(const Form1& form, std::uint64_t beat, std::vector<Event>& out) {
+    const std::size_t standing = standingBricks(form);
+    if (standing < standing_) {
+        lastBreak_ = beat;
+    }
+    standing_ = standing;
+
+    if (form.Difficult_fm.Visible || form.G_over_fm.Visible || form.Complete_fm.Visible) {
+        onPanel(form, out);
+        lastBreak_ = beat;
+        return;
+    }
+    inPlay(form, beat, out);
+}
+
+void Player::releaseKeys(const Form1& form, std::vector<Event>& out) {
+    if (form.Key_Hold == -1 || heldArrow_ != 0) {
+        out.push_back({Kind::KeyUp, heldArrow_ != 0 ? heldArrow_ : form.Key_Dir, 0});
+    }
+    heldArrow_ = 0;
+}
+
+void Player::onPanel(const Form1& form, std::vector<Event>& out) {
+    releaseKeys(form, out);
+    if (form.G_over_fm.Visible) {
+        careless_ = false;
+        nextGameOver_ = 0;
+        clickWithPress(out, Control::Command2);
+        return;
+    }
+    if (form.Complete_fm.Visible) {
+        ++completions_;
+        if (options_.cycleDifficulties && form.Level_No == 7 && !newGameAtThisLevel_) {
+            // New Game keeps the level, so level 7 comes once more at the next difficulty.
+            difficulty_ = (difficulty_ + 1) % form.Options.size();
+            newGameAtThisLevel_ = true;
+            out.push_back({Kind::Click, static_cast<std::int32_t>(Control::VBNGame)});
+            return;
+        }
+        newGameAtThisLevel_ = false;
+        if (options_.replayEvery > 0 && completions_ % options_.replayEvery == 0) {
+            out.push_back({Kind::Click, static_cast<std::int32_t>(Control::VB_Replay)});
+            return;
+        }
+        clickWithPress(out, Control::Cmdlevel);
+        return;
+    }
+    out.push_back({Kind::Choose, static_cast<std::int32_t>(difficulty_)});
+    clickWithPress(out, Control::Cmd_Start);
+}
+
+const Intercept& Player::intercept(const Form1& form, std::uint64_t beat) {
+    const Course now{form.Ball_Step,
+                     form.CCL.Width,
+                     form.CCL.Height,
+                     standing_,
+                     form.Power_On[1] == 255 || form.Power_On[3] == 255,
+                     form.Timer2.Enabled};
+    if (predicted_ && now == course_ && (!intercept_.found || intercept_.beat >= beat)) {
+        return intercept_;
+    }
+    course_ = now;
+    predicted_ = true;
+    intercept_ = {};
+    // Play the board forward with the paddles still: it shares the platform, and with no key held
+    // the ticks draw nothing from it.
+    Form1 ahead = form;
+    ahead.Key_Hold = 0;
+    ahead.Key_Dir = 0;
+    for (int t = 0; t < LookAheadBeats; ++t) {
+        ahead.Beat();
+        if (!ahead.Timer1.Enabled || atRest(ahead)) {
+            break;
+        }
+        const bool bottom = ahead.CCL.Top + ahead.CCL.Height > ahead.plate[0].Top;
+        if (bottom || ahead.CCL.Top < ahead.plate[1].Top + ahead.plate[1].Height) {
+            intercept_ = {true, bottom, beat + static_cast<std::uint64_t>(t), ahead.CCL.Left};
+            break;
+        }
+    }
+    return intercept_;
+}
+
+// The arrow to hold now: 0 for none, KeyLeft or KeyRight.
+std::int16_t Player::steer(const Form1& form, std::uint64_t beat, const Intercept& next) const {
+    const PictureBox& paddle = form.plate[0];
+    const float fieldLeft = form.GScreen.Left;
+    const float fieldRight = form.GScreen.Left + form.GScreen.Width;
+    const float width = paddle.Width;
+    const auto clampLeft = [&](float left) { return std::clamp(left, fieldLeft, fieldRight - width); };
+
+    // Aim the paddle's middle under the ball's middle: then both paddles' tests hold with room to spare.
+    float aim = clampLeft(paddle.Left);
+    std::uint64_t due = std::numeric_limits<std::uint64_t>::max();
+    if (next.found) {
+        aim = clampLeft(next.ballLeft + form.CCL.Width / 2 - width / 2);
+        due = next.beat;
+    }
+    if (careless_) {
+        // Keep the paddle at the far end of the field from where the ball comes.
+        const float middle = (fieldLeft + fieldRight) / 2;
+        aim = next.ballLeft < middle ? fieldRight - width : fieldLeft;
+        return paddle.Left > aim + Deadband ? KeyLeft : paddle.Left < aim - Deadband ? KeyRight : 0;
+    }
+
+    // A falling prize is worth a detour when the ball leaves time to come back.
+    for (const Image& prize : form.ImgPrize) {
+        if (!prize.Visible) {
+            continue;
+        }
+        const Window w = catchWindow(prize, paddle);
+        if (!w.open) {
+            continue;
+        }
+        const float catchAt = clampLeft(prize.Left + prize.Width / 2 - width / 2);
+        const float lo = prize.Left - width + Deadband;
+        const float hi = prize.Left + prize.Width - Deadband;
+        if (next.found && aim > lo && aim < hi) {
+            break; // the ball's aim catches it too
+        }
+        const auto reach = [](float from, float to) {
+            return static_cast<std::uint64_t>(std::fabs(to - from) / PaddleStep) + 2;
+        };
+        const std::uint64_t there = reach(paddle.Left, catchAt);
+        const bool inTime = there <= w.last;
+        const bool back = !next.found || beat + std::max(there, w.first) + reach(catchAt, aim) < due;
+        if (inTime && back) {
+            aim = catchAt;
+            break;
+        }
+    }
+
+    const bool contactNext = next.found && next.bottom && next.beat <= beat;
+    if (contactNext &&
+        beat - lastBreak_ > static_cast<std::uint64_t>(options_.stallSeconds) * BeatsPerSecond) {
+        // Mirroring the ball has broken nothing for a while: an arrow held at the contact draws fresh
+        // steps. Left sends the ball right, Right sends it left, towards most of the standing bricks.
+        float across = 0;
+        int count = 0;
+        for (const auto& brick : form.Obj) {
+            if (brick.Visible) {
+                across += brick.Left;
+                ++count;
+            }
+        }
+        const bool bricksRight = count > 0 && across / static_cast<float>(count) > form.CCL.Left;
+        return bricksRight ? KeyLeft : KeyRight;
+    }
+    if (paddle.Left > aim + Deadband) {
+        return KeyLeft;
+    }
+    if (paddle.Left < aim - Deadband) {
+        return KeyRight;
+    }
+    return 0;
+}
+
+void Player::inPlay(const Form1& form, std::uint64_t beat, std::vector<Event>& out) {
+    if (pausing_) {
+        if (beat >= pauseEnds_) {
+            tap(out, KeySpace);
+            pausing_ = false;
+        }
+        return;
+    }
+    if (!form.Timer1.Enabled) {
+        // Stopped behind our back (a New Game after a stop keeps Timer1 off): Space starts all three.
+        releaseKeys(form, out);
+        tap(out, KeySpace);
+        return;
+    }
+    if (atRest(form)) {
+        releaseKeys(form, out);
+        lastBreak_ = beat;
+        // The launch needs a ball whose Left did not change in the latest tick.
+        if (form.Ball_Prev[0] == form.CCL.Left) {
+            tap(out, KeyCtrl, CtrlOnly);
+        }
+        return;
+    }
+    if (options_.gameOverEverySeconds > 0 && !careless_) {
+        if (nextGameOver_ == 0) {
+            nextGameOver_ = beat + static_cast<std::uint64_t>(options_.gameOverEverySeconds) * BeatsPerSecond;
+        } else if (beat >= nextGameOver_) {
+            careless_ = true;
+        }
+    }
+    if (options_.pauseEverySeconds > 0) {
+        if (nextPause_ == 0) {
+            nextPause_ = beat + static_cast<std::uint64_t>(options_.pauseEverySeconds) * BeatsPerSecond;
+        } else if (beat >= nextPause_) {
+            releaseKeys(form, out);
+            tap(out, KeySpace);
+            pausing_ = true;
+            pauseEnds_ = beat + PauseBeats;
+            nextPause_ = 0;
+            return;
+        }
+    }
+
+    const Intercept& next = intercept(form, beat);
+    const bool calm = !next.found || next.beat > beat + 4;
+    bool held = form.Key_Hold == -1 && form.Key_Dir == heldArrow_ && heldArrow_ != 0;
+
+    if (calm) {
+        for (std::size_t k = 0; k + 1 < form.Magics.size(); ++k) {
+            if (form.Magics[k].Enabled && form.Power_On[k] == 0) {
+                tap(out, static_cast<std::int16_t>(KeyF1 + static_cast<std::int16_t>(k)));
+                held = false;
+            }
+        }
+        const int worth = std::min<int>(3, static_cast<int>(standing_));
+        if (form.Magics[4].Enabled && worth > 0 && bombYield(form) >= worth && !bombAlreadyHere(form)) {
+            tap(out, KeyF5);
+            held = false;
+        }
+    }
+
+    // heldArrow_ is the key the player keeps down; any key-up, a tap's too, makes the game forget it
+    // until the key's next repeat.
+    const std::int16_t want = steer(form, beat, next);
+    if (want == heldArrow_ && want != 0) {
+        const bool repeatDue = options_.keyRepeatBeats > 0 &&
+                               beat - lastRepeat_ >= static_cast<std::uint64_t>(options_.keyRepeatBeats);
+        if (!held || repeatDue) {
+            out.push_back({Kind::KeyDown, want, 0});
+            lastRepeat_ = beat;
+        }
+        return;
+    }
+    if (heldArrow_ != 0) {
+        out.push_back({Kind::KeyUp, heldArrow_, 0});
+    }
+    heldArrow_ = want;
+    if (want != 0) {
+        out.push_back({Kind::KeyDown, want, 0});
+        lastRepeat_ = beat;
+    }
+}
+
+Game::Game(std::uint64_t seed, const Options& options) : platform_(seed), form_(platform_), player_(options) {
+    log_.seed = seed;
+    form_.Form_Load();
+    standing_ = standingBricks(form_);
+    lives_ = form_.Lives;
+    check("load");
+}
+
+void Game::send(const Event& event) {
+    if (!session::reachable(form_, event)) {
+        ++stats_.unreachableEvents;
+        return;
+    }
+    if (event.kind == Kind::KeyDown && event.a == KeyF5 && form_.Magics[4].Enabled &&
+        std::count_if(form_.TNT_Img.begin(), form_.TNT_Img.end(), [](const Image& b) { return b.Visible; }) ==
+            2) {
+        ++stats_.powersUsed[4];
+    }
+    session::send(form_, platform_, event);
+    session::append(log_.events, event);
+    check("an event");
+}
+
+void Game::beat() {
+    pending_.clear();
+    const std::uint64_t draws = platform_.draws();
+    player_.act(form_, beats_, pending_);
+    stats_.lookAheadDrew = stats_.lookAheadDrew || platform_.draws() != draws;
+    for (const Event& event : pending_) {
+        if (platform_.ended()) {
+            return;
+        }
+        send(event);
+    }
+    form_.Beat();
+    session::append(log_.events, {Kind::Beats, 1});
+    ++beats_;
+    if (beats_ % BeatsPerSecond == 0) {
+        platform_.nextSecond();
+        session::append(log_.events, {Kind::NextSecond});
+    }
+    check("a beat");
+    observe();
+}
+
+void Game::check(const char* after) {
+    if (!stats_.brokenInvariant.empty()) {
+        return;
+    }
+    const std::string broken = invariants::broken(form_);
+    if (!broken.empty()) {
+        stats_.brokenInvariant = broken + " after " + after + " at beat " + std::to_string(beats_);
+    }
+}
+
+void Game::observe() {
+    const std::size_t standing = standingBricks(form_);
+    if (standing < standing_) {
+        stats_.bricksBroken += static_cast<int>(standing_ - standing);
+        lastBreak_ = beats_;
+    }
+    standing_ = standing;
+    const bool panel = form_.Difficult_fm.Visible || form_.G_over_fm.Visible || form_.Complete_fm.Visible;
+    if (panel) {
+        lastBreak_ = beats_;
+    }
+    const std::uint64_t without = beats_ - lastBreak_;
+    stats_.longestWithoutBreak = std::max(stats_.longestWithoutBreak, without);
+    if (without > SoftLockBeats && stats_.softLockAt == 0) {
+        stats_.softLockAt = beats_;
+    }
+
+    if (form_.Complete_fm.Visible && !complete_) {
+        stats_.completedLevels.push_back(form_.Level_No);
+        const std::size_t level = std::clamp<std::size_t>(form_.Level_No, 1, 7) - 1;
+        ++stats_.completedAt[player_.difficulty() % 4][level];
+    }
+    complete_ = form_.Complete_fm.Visible;
+    if (form_.G_over_fm.Visible && !over_) {
+        ++stats_.gameOvers;
+    }
+    over_ = form_.G_over_fm.Visible;
+    if (form_.Lives < lives_) {
+        stats_.livesLost += lives_ - form_.Lives;
+    }
+    lives_ = form_.Lives;
+    for (std::size_t k = 0; k < enabled_.size(); ++k) {
+        if (form_.Magics[k].Enabled && !enabled_[k] && form_.Power_On[k] == 0) {
+            ++stats_.prizesCaught;
+        }
+        enabled_[k] = form_.Magics[k].Enabled;
+        if (k < 4 && form_.Power_On[k] == 255 && on_[k] == 0) {
+            ++stats_.powersUsed[k];
+        }
+        on_[k] = form_.Power_On[k];
+    }
+}
+
+} // namespace bot

@@ -1,0 +1,128 @@
+#include "replay/session.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+#include <string>
+
+namespace {
+
+using session::Control;
+using session::Event;
+using session::Kind;
+
+struct Reach {
+    const char* board;
+    std::function<void(Form1&)> arrange;
+    Event event;
+    bool reachable;
+};
+
+Event click(Control c) {
+    return {Kind::Click, static_cast<std::int32_t>(c)};
+}
+
+void showOver(Form1& f) {
+    f.Difficult_fm.Visible = false;
+    f.G_over_fm.Visible = true;
+}
+void showComplete(Form1& f) {
+    f.Difficult_fm.Visible = false;
+    f.Complete_fm.Visible = true;
+}
+void showOverAndComplete(Form1& f) {
+    showComplete(f);
+    f.G_over_fm.Visible = true;
+}
+void showCompleteOverDifficulty(Form1& f) {
+    f.Complete_fm.Visible = true;
+}
+
+// What a player can click depends on what the screen shows: panels cover what lies behind them.
+TEST(SessionReach, OnlyWhatIsOnScreenCanBeClicked) {
+    const auto none = [](Form1&) {};
+    const std::array<Reach, 16> cases{{
+        {"fresh", none, click(Control::Cmd_Start), true},
+        {"fresh", none, {Kind::Choose, 3}, true},
+        {"fresh", none, {Kind::Choose, 4}, false},
+        {"fresh", none, click(Control::Command2), false},
+        {"fresh", none, {Kind::MouseDown, static_cast<std::int32_t>(Control::Cmdlevel)}, false},
+        {"fresh", none, click(Control::Cmd_exitlb), true},
+        {"fresh", none, click(Control::VBAbout), true},
+        {"fresh", none, {Kind::Click, 10}, false},
+        {"game over", showOver, click(Control::Command3), true},
+        {"game over", showOver, click(Control::Cmd_Start), false},
+        {"game over", showOver, {Kind::Choose, 0}, false},
+        {"level complete", showComplete, click(Control::VB_Replay), true},
+        // The game-over panel covers the whole level-complete panel.
+        {"both", showOverAndComplete, click(Control::VB_Exit2), false},
+        {"both", showOverAndComplete, click(Control::Command2), true},
+        // The level-complete panel covers Start, but only part of the Easy option.
+        {"complete over difficulty", showCompleteOverDifficulty, click(Control::Cmd_Start), false},
+        {"complete over difficulty", showCompleteOverDifficulty, {Kind::Choose, 0}, true},
+    }};
+    for (const Reach& c : cases) {
+        session::SessionPlatform platform(1);
+        Form1 form(platform);
+        form.Form_Load();
+        c.arrange(form);
+        EXPECT_EQ(session::reachable(form, c.event), c.reachable)
+            << c.board << ": " << session::toText({0, {c.event}});
+    }
+}
+
+TEST(SessionText, EveryEventSurvivesTheTextForm) {
+    session::Session s;
+    s.seed = 18446744073709551615ULL;
+    s.events = {{Kind::Beats, 64},     {Kind::KeyDown, 17, 2}, {Kind::KeyUp, -3, 0},     {Kind::Click, 0},
+                {Kind::MouseDown, 9},  {Kind::MouseUp, 6},     {Kind::Choose, 3},        {Kind::NextSecond},
+                {Kind::SetSecond, 59}, {Kind::Draw, 16777215}, {Kind::KeyDown, 32767, 7}};
+    const std::string text = session::toText(s);
+    EXPECT_EQ(session::fromText(text), s) << text;
+    EXPECT_EQ(session::fromText("# a comment\n\n" + text), s);
+}
+
+TEST(SessionText, RejectsWhatItCannotRead) {
+    const std::array<const char*, 10> bad{
+        "B3\n",          "seed x\nB3\n",        "seed 1\nB0\n", "seed 1\nD37\n", "seed 1\nC:Nothing\n",
+        "seed 1\nJ60\n", "seed 1\nQ16777216\n", "seed 1\nX1\n", "seed 1\nSS\n",  "",
+    };
+    for (const char* text : bad) {
+        EXPECT_FALSE(session::fromText(text)) << text;
+    }
+}
+
+// The draws are the session's script: the same seed gives the same draws, whatever the game seeds.
+TEST(SessionPlatform, DrawsFollowTheSeedAndTheQueueNotTheGamesReseeding) {
+    session::SessionPlatform a(42);
+    session::SessionPlatform b(42);
+    b.Randomize(1234.5F);
+    for (int i = 0; i < 1000; ++i) {
+        const float r = a.Rnd();
+        ASSERT_EQ(r, b.Rnd());
+        ASSERT_GE(r, 0.0F);
+        ASSERT_LT(r, 1.0F);
+    }
+    a.queueDraw(0xFFFFFF);
+    a.queueDraw(0);
+    EXPECT_EQ(a.Rnd(), 0.99999994F);
+    EXPECT_EQ(a.Rnd(), 0.0F);
+    EXPECT_EQ(a.draws(), 1002U);
+}
+
+TEST(SessionPlatform, ClockMovesOnAndJumpsWithinTheMinute) {
+    session::SessionPlatform p(1);
+    for (int i = 0; i < 59; ++i) {
+        p.nextSecond();
+    }
+    EXPECT_EQ(p.SecondOfMinute(), 59);
+    p.nextSecond();
+    EXPECT_EQ(p.SecondOfMinute(), 0);
+    EXPECT_EQ(p.SecondsSinceMidnight(), session::SessionPlatform::StartSeconds + 60);
+    p.setSecond(30);
+    EXPECT_EQ(p.SecondOfMinute(), 30);
+    EXPECT_EQ(p.SecondsSinceMidnight(), session::SessionPlatform::StartSeconds + 150);
+}
+
+} // namespace
