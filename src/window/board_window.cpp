@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QStyle>
+#include <QWindow>
 
 #include <type_traits>
 
@@ -487,16 +488,39 @@ void BoardWindow::exitLabelRelease(const QMouseEvent& event) {
     sync();
 }
 
+QRect BoardWindow::centredClient(QSize client, QMargins frame, const QRect& screen) {
+    const QPoint frameCorner =
+        QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, client.grownBy(frame), screen).topLeft();
+    return {frameCorner + QPoint(frame.left(), frame.top()), client};
+}
+
+void BoardWindow::centre() {
+    const QScreen* where = screen();
+    if (where == nullptr || windowHandle() == nullptr) {
+        return;
+    }
+    // Placed by its client area, which means the same on every platform.
+    centredMargins_ = windowHandle()->frameMargins();
+    setGeometry(centredClient(size(), centredMargins_, where->availableGeometry()));
+}
+
 void BoardWindow::showEvent(QShowEvent* event) {
     if (!centred_) {
         centred_ = true;
-        if (const QScreen* where = screen(); where != nullptr) {
-            move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, frameGeometry().size(),
-                                     where->availableGeometry())
-                     .topLeft());
-        }
+        centre();
     }
     QMainWindow::showEvent(event);
+}
+
+void BoardWindow::changeEvent(QEvent* event) {
+    // The window manager tells the frame's size only once the window is up: centre again with it.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !recentred_) {
+        recentred_ = true;
+        if (windowHandle() != nullptr && windowHandle()->frameMargins() != centredMargins_) {
+            centre();
+        }
+    }
+    QMainWindow::changeEvent(event);
 }
 
 void BoardWindow::closeEvent(QCloseEvent* event) {

@@ -6,6 +6,7 @@
 #include "window/scene_art.h"
 
 #include <QMainWindow>
+#include <QMargins>
 #include <QRegion>
 
 #include <array>
@@ -42,8 +43,12 @@ public:
     QRectF labelTextRect(SceneRef label) const;
     const QRegion& lastRepaint() const { return lastRepaint_; }
 
+    // Where a client area goes so that the whole window, frame and all, is centred on the screen.
+    static QRect centredClient(QSize client, QMargins frame, const QRect& screen);
+
 protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -57,6 +62,7 @@ private:
         QAction* action;
     };
 
+    void centre();
     void build();
     void buildMenu();
     void wireInput();
@@ -91,4 +97,6 @@ private:
     const PushButton* focusRequest_ = nullptr;
     Qt::MouseButton exitPressedWith_ = Qt::NoButton;
     bool centred_ = false;
+    bool recentred_ = false;
+    QMargins centredMargins_;
 };

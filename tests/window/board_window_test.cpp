@@ -1,0 +1,192 @@
+// What the board window shows: its size and frame, the opening scene, the stacking of the layers,
+// and how little each sync asks to repaint.
+
+#include "window_fixture.h"
+
+#include <QMenuBar>
+#include <QScreen>
+
+#include <array>
+
+namespace {
+
+struct Probe {
+    const char* what;
+    QPoint at; // client pixels: twips / 15
+    unsigned rgb;
+};
+
+unsigned darkest(const QImage& image, const QRect& area) {
+    unsigned least = 255;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            least = std::min({least, unsigned(qRed(p)), unsigned(qGreen(p)), unsigned(qBlue(p))});
+        }
+    }
+    return least;
+}
+
+int count(const QImage& image, const QRect& area, unsigned rgb) {
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            n += (image.pixel(x, y) & 0xFFFFFFU) == rgb ? 1 : 0;
+        }
+    }
+    return n;
+}
+
+} // namespace
+
+TEST_F(WindowTest, ClientAreaIsFixedAt874By490WithoutMinimizeOrMaximize) {
+    EXPECT_EQ(window.clientArea()->size(), QSize(874, 490));
+    EXPECT_EQ(grab().size(), QSize(874, 490));
+    EXPECT_EQ(window.clientArea()->geometry().top(), window.menuBar()->height());
+    EXPECT_EQ(window.minimumSize(), window.maximumSize());
+    EXPECT_EQ(window.size(), window.minimumSize());
+    const Qt::WindowFlags flags = window.windowFlags();
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Level_1"));
+}
+
+TEST(BoardWindowPlacement, FrameIsCentredOnTheScreen) {
+    struct Case {
+        const char* what;
+        QMargins frame;
+        QRect screen;
+        QPoint client;
+    };
+    const std::array<Case, 3> cases{{
+        {"no window manager", QMargins(), QRect(0, 0, 1280, 800), QPoint(203, 146)},
+        {"a title bar and thin borders", QMargins(1, 30, 1, 1), QRect(0, 0, 1280, 800), QPoint(203, 160)},
+        {"a second screen, below a panel", QMargins(), QRect(1920, 32, 1920, 1048), QPoint(2443, 302)},
+    }};
+    for (const Case& c : cases) {
+        const QRect placed = BoardWindow::centredClient(QSize(874, 509), c.frame, c.screen);
+        EXPECT_EQ(std::pair(placed.x(), placed.y()), std::pair(c.client.x(), c.client.y())) << c.what;
+        EXPECT_EQ(placed.size(), QSize(874, 509));
+    }
+}
+
+TEST_F(WindowTest, OpensCentredOnTheScreen) {
+    activate(); // by then the platform has told the frame's size
+    const QRect screen = window.screen()->availableGeometry();
+    const QRect frame = window.frameGeometry();
+    // The offscreen screen is narrower than the window, and its platform keeps windows on it;
+    // vertically the board fits.
+    EXPECT_LE(std::abs((frame.top() - screen.top()) - (screen.bottom() - frame.bottom())), 1);
+}
+
+TEST_F(WindowTest, OpeningSceneShowsStripsFieldOutlineAndDifficultyPanel) {
+    const QImage shot = grab();
+    const std::array<Probe, 10> probes{{
+        {"left strip", {10, 200}, 0xE0E0E0},
+        {"right strip, 9975 to 10305", {676, 200}, 0xE0E0E0},
+        {"top strip", {300, 10}, 0xC0C0C0},
+        {"bottom strip, from 7035", {300, 480}, 0xC0C0C0},
+        {"field outline, left at 315", {21, 200}, 0x000000},
+        {"field outline, top at 315", {300, 21}, 0x000000},
+        {"field outline, right edge at 9990", {665, 200}, 0x000000},
+        {"line under the counters at 1890", {750, 126}, 0x000000},
+        {"difficulty panel face", {368, 207}, 0xC0C0C0},
+        {"Start button face, white highlight text", {356, 280}, 0xFFFFFF},
+    }};
+    for (const auto& probe : probes) {
+        EXPECT_EQ(rgb(shot, probe.at), probe.rgb) << probe.what;
+    }
+}
+
+TEST_F(WindowTest, PowerLabelsAreGreyedUntilEnabled) {
+    struct Case {
+        bool enabled;
+        bool blackInk;
+    };
+    const QPoint powers = widget(Ctl::Powers)->pos();
+    for (const Case c : {Case{false, false}, Case{true, true}}) {
+        form.Magics[0].Enabled = c.enabled;
+        window.sync();
+        const QRect text = window.labelTextRect({Ctl::Magics, 0}).toAlignedRect().translated(powers);
+        const QImage shot = grab();
+        EXPECT_EQ(darkest(shot, text) < 60, c.blackInk) << "enabled " << c.enabled;
+        if (!c.enabled) {
+            // The engraved look: the text in shadow grey over its white copy.
+            EXPECT_GT(count(shot, text, 0x808080), 0);
+            EXPECT_GT(count(shot, text, 0xFFFFFF), 0);
+        }
+    }
+}
+
+TEST_F(WindowTest, BricksAndPaddlesCoverTheBallAndTheBallCoversAPrize) {
+    // A red brick at its design place 4935, 2415 (pixels 329, 161, 33 x 20), the ball straddling
+    // its left edge at 4785, 2475 (pixels 319, 165, 19 across) and a prize under the ball's left half.
+    const Colour red = 0x000000FF;
+    form.Difficult_fm.Visible = false;
+    form.Obj[8].Visible = true;
+    form.Obj[8].BackColor = red;
+    form.CCL.Visible = true;
+    form.CCL.Left = 4785;
+    form.CCL.Top = 2475;
+    form.ImgPrize[2].Visible = true;
+    form.ImgPrize[2].Left = 4485;
+    form.ImgPrize[2].Top = 2475;
+    window.sync();
+    QImage shot = grab();
+    EXPECT_EQ(rgb(shot, {334, 172}), 0xFF0000U) << "the brick hides the ball where they overlap";
+    EXPECT_EQ(rgb(shot, {324, 175}), 0x000000U) << "the ball shows beside the brick, over the prize";
+
+    form.Obj[8].Visible = false;
+    form.plate[0].Visible = true;
+    form.plate[0].Left = 4935;
+    form.plate[0].Top = 2475;
+    form.plate[0].BackColor = red;
+    window.sync();
+    shot = grab();
+    EXPECT_EQ(rgb(shot, {334, 172}), 0xFF0000U) << "the paddle hides the ball";
+    EXPECT_EQ(rgb(shot, {324, 175}), 0x000000U);
+}
+
+TEST_F(WindowTest, PauseLabelIsDrawnOverTheTopStripCutByTheClientEdge) {
+    form.Label7.Visible = true;
+    window.sync();
+    const QRectF text = window.labelTextRect({Ctl::Label7});
+    EXPECT_LT(text.top(), 0.0);
+    // Between the strip's border rows its face is light grey; the black is the label's text.
+    const QRect onStrip(text.toAlignedRect().left(), 2, text.toAlignedRect().width(), 17);
+    EXPECT_EQ(darkest(grab(), onStrip), 0U);
+}
+
+TEST_F(WindowTest, BeatAtTheDifficultyPanelRepaintsNothing) {
+    const QRect lives = window.labelTextRect({Ctl::Label3}).toAlignedRect();
+    window.beat(); // the first ball tick rewrites "Life :3" as "Life:3"
+    EXPECT_FALSE(window.lastRepaint().isEmpty());
+    EXPECT_TRUE((window.lastRepaint() - lives.adjusted(-4, -4, 4, 4)).isEmpty());
+
+    window.beat();
+    EXPECT_TRUE(window.lastRepaint().isEmpty());
+}
+
+TEST_F(WindowTest, MovingOnlyTheBallRepaintsItsOldAndNewPlaces) {
+    startGame();
+    window.beat(); // the paddles take their resting colour
+    const auto ballPixels = [this] {
+        return QRectF(form.CCL.Left / 15.0, form.CCL.Top / 15.0, form.CCL.Width / 15.0,
+                      form.CCL.Height / 15.0)
+            .toAlignedRect();
+    };
+    const QRect before = ballPixels();
+    form.Ball_Step = {60, 60};
+    window.beat();
+    const QRect after = ballPixels();
+    ASSERT_NE(before, after);
+
+    const QRegion repainted = window.lastRepaint();
+    EXPECT_TRUE((QRegion(before).united(after) - repainted).isEmpty());
+    EXPECT_LE(repainted.boundingRect().width(), before.united(after).width() + 8);
+    for (std::uint8_t i = 0; i < form.Obj.size(); ++i) {
+        ASSERT_TRUE(form.Obj[i].Visible);
+        EXPECT_FALSE(repainted.intersects(widget(Ctl::Obj, i)->geometry())) << "brick " << int(i);
+    }
+}

@@ -1,0 +1,260 @@
+// How the player's input reaches the game: keys first to the form, then the focused widget;
+// mouse press, release and click on the panel buttons and the Exit label; options, menu, focus.
+
+#include "window/key_preview.h"
+#include "window_fixture.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+
+#include <array>
+
+namespace {
+
+void sendKey(QWidget* to, QEvent::Type type, Qt::Key key, bool autoRepeat = false) {
+    QKeyEvent event(type, key, Qt::NoModifier, QString(), autoRepeat);
+    QApplication::sendEvent(to, &event);
+}
+
+} // namespace
+
+TEST(KeyCodes, QtKeysBecomeVirtualKeyCodes) {
+    struct Case {
+        int qt;
+        bool keypad;
+        std::int16_t vk;
+    };
+    const std::array<Case, 30> cases{{
+        {Qt::Key_A, false, 65},        {Qt::Key_Z, false, 90},      {Qt::Key_0, false, 48},
+        {Qt::Key_9, false, 57},        {Qt::Key_5, true, 101},      {Qt::Key_Space, false, 32},
+        {Qt::Key_Return, false, 13},   {Qt::Key_Enter, true, 13},   {Qt::Key_Escape, false, 27},
+        {Qt::Key_Tab, false, 9},       {Qt::Key_Backtab, false, 9}, {Qt::Key_Backspace, false, 8},
+        {Qt::Key_Left, false, 37},     {Qt::Key_Up, false, 38},     {Qt::Key_Right, false, 39},
+        {Qt::Key_Down, false, 40},     {Qt::Key_F1, false, 112},    {Qt::Key_F5, false, 116},
+        {Qt::Key_F12, false, 123},     {Qt::Key_Shift, false, 16},  {Qt::Key_Control, false, 17},
+        {Qt::Key_Alt, false, 18},      {Qt::Key_Insert, false, 45}, {Qt::Key_Delete, false, 46},
+        {Qt::Key_Home, false, 36},     {Qt::Key_End, false, 35},    {Qt::Key_PageUp, false, 33},
+        {Qt::Key_PageDown, false, 34}, {Qt::Key_Comma, false, 44},  {Qt::Key_MediaPlay, false, 0},
+    }};
+    for (const Case& c : cases) {
+        EXPECT_EQ(keys::virtualKey(c.qt, c.keypad), c.vk) << QKeySequence(c.qt).toString().toStdString();
+    }
+}
+
+TEST(KeyCodes, ShiftSetCountsAModifierKeyWhileItIsDown) {
+    struct Case {
+        int qt;
+        bool shift, ctrl, alt, press;
+        std::int16_t set;
+    };
+    const std::array<Case, 6> cases{{
+        {Qt::Key_A, true, false, false, true, 1},
+        {Qt::Key_A, false, true, true, true, 6},
+        {Qt::Key_Control, false, false, false, true, 2}, // X11 reports Ctrl's own press without Ctrl
+        {Qt::Key_Control, false, true, false, false, 0}, // and its release with it
+        {Qt::Key_Shift, false, true, false, true, 3},
+        {Qt::Key_Alt, true, false, true, false, 1},
+    }};
+    for (const Case& c : cases) {
+        EXPECT_EQ(keys::shiftSet(c.qt, c.shift, c.ctrl, c.alt, c.press), c.set) << c.qt;
+    }
+}
+
+TEST_F(WindowTest, KeyReachesTheGameBeforeTheFocusedStartButton) {
+    ASSERT_EQ(window.focusWidget(), widget(Ctl::Cmd_Start));
+    QTest::keyPress(window.focusWidget(), Qt::Key_Left);
+    EXPECT_EQ(form.Key_Dir, 37);
+    EXPECT_EQ(form.Key_Hold, -1);
+    QTest::keyRelease(window.focusWidget(), Qt::Key_Left);
+    EXPECT_EQ(form.Key_Dir, 0);
+    EXPECT_EQ(form.Key_Hold, 0);
+}
+
+TEST_F(WindowTest, KeyReachesTheGameOnceWhileItPassesUpThroughTheParents) {
+    // Ctrl launches a ball at rest, re-seeding once per key-down it hears.
+    startGame();
+    form.Ball_Prev[0] = form.CCL.Left;
+    widget(Ctl::plate, 0)->setFocus();
+    const std::size_t seeds = platform.seeds.size();
+    sendKey(window.focusWidget(), QEvent::KeyPress, Qt::Key_Control);
+    EXPECT_EQ(platform.seeds.size(), seeds + 1);
+    EXPECT_NE(form.Ball_Step[0], 0);
+}
+
+TEST_F(WindowTest, HeldKeyRepeatsOnlyItsKeyDown) {
+    // Each key goes to whichever widget has the focus then: an arrow also moves the focus on.
+    sendKey(window.focusWidget(), QEvent::KeyPress, Qt::Key_Right);
+    sendKey(window.focusWidget(), QEvent::KeyRelease, Qt::Key_Right, true);
+    EXPECT_EQ(form.Key_Hold, -1) << "the release X11 puts before a repeat is not a key-up";
+    sendKey(window.focusWidget(), QEvent::KeyPress, Qt::Key_Right, true);
+    EXPECT_EQ(form.Key_Dir, 39);
+    sendKey(window.focusWidget(), QEvent::KeyRelease, Qt::Key_Right);
+    EXPECT_EQ(form.Key_Hold, 0);
+}
+
+TEST_F(WindowTest, LosingTheKeyboardReleasesAHeldArrow) {
+    activate();
+    QTest::keyPress(window.focusWidget(), Qt::Key_Left);
+    ASSERT_EQ(form.Key_Hold, -1);
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    EXPECT_EQ(form.Key_Hold, 0);
+    EXPECT_EQ(form.Key_Dir, 0);
+}
+
+TEST_F(WindowTest, NoKeyReachesTheGameWhileAMessageBoxIsOpen) {
+    QMessageBox box(&window);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.show();
+    ASSERT_EQ(QApplication::activeModalWidget(), &box);
+    sendKey(window.focusWidget(), QEvent::KeyPress, Qt::Key_Left);
+    EXPECT_EQ(form.Key_Hold, 0);
+    box.hide();
+    sendKey(window.focusWidget(), QEvent::KeyPress, Qt::Key_Left);
+    EXPECT_EQ(form.Key_Hold, -1);
+}
+
+TEST_F(WindowTest, StartButtonRaisesMouseDownThenMouseUpThenClick) {
+    Colour faceAtClick = colours::Black;
+    platform.onMessage = [&] { faceAtClick = form.Cmd_Start.BackColor; };
+    QWidget* start = widget(Ctl::Cmd_Start);
+
+    QTest::mousePress(start, Qt::LeftButton);
+    EXPECT_EQ(form.Cmd_Start.BackColor, colours::Green);
+    EXPECT_EQ(rgb(grab(), start->mapTo(window.clientArea(), QPoint(6, 14))), 0x00FF00U);
+    EXPECT_TRUE(platform.messages.empty());
+
+    QTest::mouseRelease(start, Qt::LeftButton);
+    // With no difficulty chosen, the click says so; by then the release has made the face white.
+    ASSERT_EQ(platform.messages.size(), 1U);
+    EXPECT_EQ(platform.messages[0].text, "Please Select Difficult Level");
+    EXPECT_EQ(faceAtClick, colours::White);
+}
+
+TEST_F(WindowTest, PanelButtonsShowTheirPressAndClickOnlyWhenReleasedOverThem) {
+    struct Case {
+        Ctl button;
+        PushButton Form1::*scene;
+        Frame Form1::*panel;
+        Colour pressed;
+    };
+    const std::array<Case, 5> cases{{
+        {Ctl::Cmd_Start, &Form1::Cmd_Start, &Form1::Difficult_fm, colours::Green},
+        {Ctl::Command2, &Form1::Command2, &Form1::G_over_fm, colours::Green},
+        {Ctl::Command3, &Form1::Command3, &Form1::G_over_fm, colours::Green},
+        {Ctl::Cmdlevel, &Form1::Cmdlevel, &Form1::Complete_fm, colours::Green},
+        {Ctl::VB_Exit2, &Form1::VB_Exit2, &Form1::Complete_fm, colours::Black},
+    }};
+    for (const Case& c : cases) {
+        (form.*c.panel).Visible = true;
+        window.sync();
+        QWidget* button = widget(c.button);
+        // Any mouse button presses it, as the game's MouseDown takes them all.
+        QTest::mousePress(button, Qt::RightButton);
+        EXPECT_EQ((form.*c.scene).BackColor, c.pressed);
+        QTest::mouseRelease(button, Qt::RightButton, {}, QPoint(-20, -20));
+        EXPECT_EQ((form.*c.scene).BackColor, colours::White);
+        (form.*c.panel).Visible = false;
+        window.sync();
+    }
+    EXPECT_TRUE(platform.messages.empty());
+    EXPECT_EQ(platform.ends, 0);
+}
+
+TEST_F(WindowTest, ExitLabelEndsTheGameWhenItsTextIsClicked) {
+    const QRectF text = window.labelTextRect({Ctl::Cmd_exitlb});
+    // Its design box is far wider than the word; only the painted word answers.
+    const QPoint besideTheWord(int(text.right()) + 20, int(text.center().y()));
+    QTest::mouseClick(window.clientArea(), Qt::LeftButton, {}, besideTheWord);
+    EXPECT_EQ(platform.ends, 0);
+
+    QTest::mousePress(window.clientArea(), Qt::LeftButton, {}, text.center().toPoint());
+    EXPECT_EQ(form.Cmd_exitlb.ForeColor, colours::Green);
+    QTest::mouseRelease(window.clientArea(), Qt::LeftButton, {}, text.center().toPoint());
+    EXPECT_EQ(form.Cmd_exitlb.ForeColor, colours::White);
+    EXPECT_EQ(platform.ends, 1);
+}
+
+TEST_F(WindowTest, OptionWidgetsMirrorTheSceneAsTheyAreClicked) {
+    const auto checked = [this] {
+        std::array<bool, 4> states{};
+        for (std::uint8_t k = 0; k < states.size(); ++k) {
+            states[k] = static_cast<QAbstractButton*>(widget(Ctl::Options, k))->isChecked();
+        }
+        return states;
+    };
+    EXPECT_EQ(checked(), (std::array<bool, 4>{}));
+    for (const std::uint8_t k : {2, 2, 0}) { // a second click on the chosen one keeps it chosen
+        QTest::mouseClick(widget(Ctl::Options, k), Qt::LeftButton);
+        std::array<bool, 4> expected{};
+        expected[k] = true;
+        EXPECT_EQ(checked(), expected) << int(k);
+        EXPECT_TRUE(form.Options[k].Value);
+    }
+}
+
+TEST_F(WindowTest, FileMenuHoldsTheDesignItemsAndShortcuts) {
+    const QList<QAction*> menus = window.menuBar()->actions();
+    ASSERT_EQ(menus.size(), 1);
+    EXPECT_EQ(menus[0]->text(), QStringLiteral("File"));
+    const QList<QAction*> items = menus[0]->menu()->actions();
+    ASSERT_EQ(items.size(), 4);
+    const std::array<std::pair<const char*, const char*>, 4> expected{
+        {{"New Game", "Ctrl+N"}, {"About", ""}, {"Help", ""}, {"Exit", "Ctrl+E"}}};
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        EXPECT_EQ(items[i]->text().toStdString(), expected[std::size_t(i)].first);
+        EXPECT_EQ(items[i]->shortcut().toString(QKeySequence::PortableText).toStdString(),
+                  expected[std::size_t(i)].second);
+    }
+    items[1]->trigger();
+    ASSERT_EQ(platform.messages.size(), 1U);
+    EXPECT_EQ(platform.messages[0].title, "About Message");
+}
+
+TEST_F(WindowTest, CtrlNStartsANewGameAndCtrlEEnds) {
+    activate();
+    startGame();
+    ASSERT_FALSE(form.Difficult_fm.Visible);
+    QTest::keyClick(window.focusWidget(), Qt::Key_N, Qt::ControlModifier);
+    EXPECT_TRUE(form.Difficult_fm.Visible);
+    EXPECT_TRUE(widget(Ctl::Difficult_fm)->isVisible());
+    QTest::keyClick(window.focusWidget(), Qt::Key_E, Qt::ControlModifier);
+    EXPECT_EQ(platform.ends, 1);
+}
+
+TEST_F(WindowTest, CloseBoxEndsTheProgram) {
+    window.close();
+    EXPECT_EQ(platform.ends, 1);
+}
+
+TEST_F(WindowTest, TabVisitsOnlyShownControlsInDesignOrder) {
+    const std::array<QWidget*, 5> order{widget(Ctl::Options, 0), widget(Ctl::Options, 1),
+                                        widget(Ctl::Options, 2), widget(Ctl::Options, 3),
+                                        widget(Ctl::Cmd_Start)};
+    for (QWidget* next : order) {
+        QTest::keyClick(window.focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(window.focusWidget(), next);
+    }
+}
+
+TEST_F(WindowTest, GameOverGivesTheFocusToYes) {
+    startGame();
+    form.Lives = 0;
+    window.beat();
+    ASSERT_TRUE(form.G_over_fm.Visible);
+    EXPECT_EQ(window.focusWidget(), widget(Ctl::Command2));
+}
+
+TEST_F(WindowTest, EnterAndSpaceClickTheFocusedButton) {
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
+        QTest::keyClick(widget(Ctl::Cmd_Start), key);
+    }
+    EXPECT_EQ(platform.messages.size(), 2U);
+}
