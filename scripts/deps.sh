@@ -13,11 +13,13 @@ play_packages=(
     qt6-base-dev qt6-base-dev-tools libgl-dev qt6-qpa-plugins
     fonts-liberation2 fonts-comic-neue fonts-dejavu-core
 )
-# Tests, benchmarks, and the clang runtime for the sanitizer and fuzzer passes.
+# Tests, benchmarks, the clang runtime for the sanitizer and fuzzer passes, the validators
+# of the desktop entry and the AppStream metadata, and dpkg-shlibdeps for the package test.
 test_packages=(
     "${play_packages[@]}"
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev valgrind xvfb xauth
+    desktop-file-utils appstream dpkg-dev
 )
 
 case "${1:-}" in
