@@ -3,15 +3,18 @@
 #include "board/form1.h"
 #include "window/beat_clock.h"
 #include "window/board_window.h"
+#include "window/command_line.h"
 #include "window/display_check.h"
 #include "window/qt_platform.h"
 #include "window/scene_art.h"
+#include "window/version.h"
 
 #include <QApplication>
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -31,6 +34,10 @@ void endOnSignals() {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    // --help and --version answer without a display.
+    if (const std::optional<int> done = cli::handle(argc, argv, twinbreak::Version)) {
+        return *done;
+    }
     if (!display::reachable([](const char* name) { return std::getenv(name); })) {
         std::fprintf(stderr, "%.*s\n", static_cast<int>(display::NoDisplayMessage.size()),
                      display::NoDisplayMessage.data());
@@ -40,6 +47,8 @@ int main(int argc, char* argv[]) {
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("TwinBreak"));
+    // Lets the desktop match the window to the installed entry and its icon.
+    QApplication::setDesktopFileName(QStringLiteral("io.github.twinbreak.TwinBreak"));
     art::registerFontSubstitutes();
 
     QtPlatform platform([] {

@@ -307,9 +307,9 @@ void BoardWindow::syncWindowless(SceneRef ref, QWidget& container, bool all) {
                         return art::repaintArea(object);
                     }
                 };
-                QRect dirty;
+                QRegion dirty;
                 if (!all && was.Visible) {
-                    dirty = area(was);
+                    dirty += area(was);
                 }
                 if constexpr (std::is_same_v<T, Label>) {
                     if (all || now.Caption != was.Caption || now.font != was.font) {
@@ -318,7 +318,7 @@ void BoardWindow::syncWindowless(SceneRef ref, QWidget& container, bool all) {
                 }
                 was = now;
                 if (!all && now.Visible) {
-                    dirty |= area(now);
+                    dirty += area(now);
                 }
                 if (!dirty.isEmpty()) {
                     container.update(dirty);

@@ -1,7 +1,9 @@
 #include "window/qt_platform.h"
 
 #include <QDateTime>
+#include <QIcon>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QString>
 
 #include <bit>
@@ -100,6 +102,7 @@ void QtPlatform::MsgBox(const std::string& text, const std::string& title) {
     box.setText(QString::fromStdString(text));
     box.setWindowTitle(title.empty() ? QStringLiteral("TwinBreak") : QString::fromStdString(title));
     box.setStandardButtons(QMessageBox::Ok);
+    box.button(QMessageBox::Ok)->setIcon(QIcon()); // a plain OK, as on the desktop the game was made for
     box.exec();
 }
 
