@@ -265,7 +265,20 @@ void BoardWindow::syncAll(bool all) {
     for (std::size_t k = 0; k < form_.Magics.size(); ++k) {
         syncWindowless({Ctl::Magics, static_cast<std::uint8_t>(k)}, *powers_, all);
     }
+    keepFocusOnAShownControl();
     applyFocusRequest();
+}
+
+void BoardWindow::keepFocusOnAShownControl() {
+    QWidget* focused = focusWidget();
+    if (focused == nullptr || (focused->isVisibleTo(this) && focused->isEnabled())) {
+        return;
+    }
+    // A control that was hidden or disabled passes the focus on along the tab order, or to no
+    // one; otherwise keys would still reach a button the player cannot see.
+    if (!focusNextPrevChild(true)) {
+        focused->clearFocus();
+    }
 }
 
 void BoardWindow::syncWindowed(const Windowed& windowed, bool all) {

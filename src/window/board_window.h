@@ -70,6 +70,7 @@ private:
     void syncWindowed(const Windowed& windowed, bool all);
     void syncWindowless(SceneRef ref, QWidget& container, bool all);
     void syncMenu(bool all);
+    void keepFocusOnAShownControl();
     void applyFocusRequest();
     void paintClient(QPainter& painter, const QRect& exposed) const;
     void paintPowers(QPainter& painter, const QRect& exposed) const;

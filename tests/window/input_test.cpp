@@ -244,6 +244,20 @@ TEST_F(WindowTest, TabVisitsOnlyShownControlsInDesignOrder) {
     }
 }
 
+TEST_F(WindowTest, HiddenStartButtonPassesTheFocusOnAndTakesNoMoreKeys) {
+    activate();
+    QTest::mouseClick(widget(Ctl::Options, 0), Qt::LeftButton);
+    QTest::mouseClick(widget(Ctl::Cmd_Start), Qt::LeftButton);
+    ASSERT_FALSE(form.Difficult_fm.Visible);
+    EXPECT_EQ(window.focusWidget(), widget(Ctl::plate, 1)) << "the next shown control in tab order";
+
+    // Space pauses; it must not also press Start again behind the player's back.
+    const int draws = platform.drawCount;
+    QTest::keyClick(window.focusWidget(), Qt::Key_Space);
+    EXPECT_TRUE(form.Label7.Visible);
+    EXPECT_EQ(platform.drawCount, draws);
+}
+
 TEST_F(WindowTest, GameOverGivesTheFocusToYes) {
     startGame();
     form.Lives = 0;
