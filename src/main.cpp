@@ -47,6 +47,7 @@ int main(int argc, char* argv[]) {
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("TwinBreak"));
+    QApplication::setApplicationVersion(QString::fromUtf8(twinbreak::Version));
     // Lets the desktop match the window to the installed entry and its icon.
     QApplication::setDesktopFileName(QStringLiteral("io.github.twinbreak.TwinBreak"));
     art::registerFontSubstitutes();

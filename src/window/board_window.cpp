@@ -91,6 +91,9 @@ void apply(QWidget& widget, const PushButton& now, const PushButton& was, bool a
     applyFont(button, now, was, all, fonts);
     if (all || now.Caption != was.Caption) {
         button.setCaption(QString::fromStdString(now.Caption));
+        if (!now.Caption.empty()) {
+            button.setAccessibleName(button.text().trimmed());
+        }
     }
     if (all || now.BackColor != was.BackColor) {
         button.setFace(art::colour(now.BackColor));
@@ -111,6 +114,8 @@ void apply(QWidget& widget, const Frame& now, const Frame& was, bool all, art::F
     applyFont(frame, now, was, all, fonts);
     if (all || now.Caption != was.Caption) {
         frame.setCaption(QString::fromStdString(now.Caption));
+        // The blanks only centre the caption on screen.
+        frame.setAccessibleName(QString::fromStdString(now.Caption).trimmed());
     }
     if (all || now.BackColor != was.BackColor || now.ForeColor != was.ForeColor) {
         frame.setColours(art::colour(now.BackColor), art::colour(now.ForeColor));
@@ -165,11 +170,16 @@ void BoardWindow::build() {
         }
     }
     const auto frameOf = [this](Ctl control) { return widgetOf({*design::containerOf(control)}); };
+    surface_->setAccessibleName(QStringLiteral("Board"));
+    const std::array<QString, 2> paddleNames{QStringLiteral("Bottom paddle"), QStringLiteral("Top paddle")};
     for (std::size_t i = 0; i < form_.plate.size(); ++i) {
-        windowed_.push_back({{Ctl::plate, static_cast<std::uint8_t>(i)}, new PaddleWidget(surface_)});
+        auto* paddle = new PaddleWidget(surface_);
+        paddle->setAccessibleName(paddleNames.at(i));
+        windowed_.push_back({{Ctl::plate, static_cast<std::uint8_t>(i)}, paddle});
     }
     for (std::size_t i = 0; i < form_.Obj.size(); ++i) {
         auto* brick = new SceneButton(surface_);
+        brick->setAccessibleName(QStringLiteral("Brick %1").arg(i));
         brick->setFocusPolicy(Qt::NoFocus);
         windowed_.push_back({{Ctl::Obj, static_cast<std::uint8_t>(i)}, brick});
     }
@@ -495,7 +505,7 @@ void BoardWindow::exitLabelRelease(const QMouseEvent& event) {
     }
     exitPressedWith_ = Qt::NoButton;
     form_.Cmd_exitlb_MouseUp();
-    if (overExitLabel(event.position())) {
+    if (event.button() == Qt::LeftButton && overExitLabel(event.position())) {
         form_.Cmd_exitlb_Click();
     }
     sync();

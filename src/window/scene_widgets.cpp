@@ -120,7 +120,8 @@ void SceneButton::mouseReleaseEvent(QMouseEvent* event) {
     if (handlers_.mouseUp) {
         handlers_.mouseUp();
     }
-    if (over && handlers_.click) {
+    // Any button presses and releases; only the primary button clicks, as on every desktop.
+    if (over && event->button() == Qt::LeftButton && handlers_.click) {
         handlers_.click();
     }
 }

@@ -3,6 +3,7 @@
 
 #include "window_fixture.h"
 
+#include <QAccessible>
 #include <QMenuBar>
 #include <QScreen>
 
@@ -188,5 +189,30 @@ TEST_F(WindowTest, MovingOnlyTheBallRepaintsItsOldAndNewPlaces) {
     for (std::uint8_t i = 0; i < form.Obj.size(); ++i) {
         ASSERT_TRUE(form.Obj[i].Visible);
         EXPECT_FALSE(repainted.intersects(widget(Ctl::Obj, i)->geometry())) << "brick " << int(i);
+    }
+}
+
+TEST_F(WindowTest, EveryReachableControlHasAnAccessibleName) {
+    struct Case {
+        SceneRef ref;
+        const char* name;
+    };
+    const std::array<Case, 8> cases{{
+        {{Ctl::plate, 0}, "Bottom paddle"},
+        {{Ctl::plate, 1}, "Top paddle"},
+        {{Ctl::Obj, 12}, "Brick 12"},
+        {{Ctl::Cmd_Start}, "Start"},
+        {{Ctl::VB_Exit2}, "Exit Game"},
+        {{Ctl::Difficult_fm}, "Select Difficulty Level"},
+        {{Ctl::Options, 3}, "Very Hard"},
+        {{Ctl::Powers}, "Powers"},
+    }};
+    for (const Case& c : cases) {
+        QWidget* w = window.widgetOf(c.ref);
+        ASSERT_NE(w, nullptr) << c.name;
+        // What a screen reader is told.
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(w);
+        ASSERT_NE(accessible, nullptr) << c.name;
+        EXPECT_EQ(accessible->text(QAccessible::Name).toStdString(), c.name);
     }
 }

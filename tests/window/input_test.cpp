@@ -168,6 +168,20 @@ TEST_F(WindowTest, PanelButtonsShowTheirPressAndClickOnlyWhenReleasedOverThem) {
     EXPECT_EQ(platform.ends, 0);
 }
 
+TEST_F(WindowTest, OnlyThePrimaryButtonClicks) {
+    form.Complete_fm.Visible = true;
+    window.sync();
+    QWidget* exitGame = widget(Ctl::VB_Exit2);
+    QTest::mouseClick(exitGame, Qt::RightButton);
+    EXPECT_EQ(form.VB_Exit2.BackColor, colours::White); // pressed and released all the same
+    const QPoint word = window.labelTextRect({Ctl::Cmd_exitlb}).center().toPoint();
+    QTest::mouseClick(window.clientArea(), Qt::RightButton, {}, word);
+    EXPECT_EQ(platform.ends, 0);
+
+    QTest::mouseClick(exitGame, Qt::LeftButton);
+    EXPECT_EQ(platform.ends, 1);
+}
+
 TEST_F(WindowTest, ExitLabelEndsTheGameWhenItsTextIsClicked) {
     const QRectF text = window.labelTextRect({Ctl::Cmd_exitlb});
     // Its design box is far wider than the word; only the painted word answers.
