@@ -73,5 +73,11 @@ if $need_update; then
     "${as_root[@]}" apt-get update || give_up "apt-get update failed."
 fi
 echo "deps: installing ${missing[*]}"
-"${as_root[@]}" apt-get install -y --no-install-recommends "${missing[@]}" \
-    || give_up "apt-get install failed."
+if ! "${as_root[@]}" apt-get install -y --no-install-recommends "${missing[@]}"; then
+    # Old package lists can name versions the mirror no longer has: refresh them once.
+    $need_update && give_up "apt-get install failed."
+    echo "deps: install failed; refreshing the package lists and trying once more"
+    "${as_root[@]}" apt-get update || give_up "apt-get update failed."
+    "${as_root[@]}" apt-get install -y --no-install-recommends "${missing[@]}" \
+        || give_up "apt-get install failed."
+fi
