@@ -47,20 +47,6 @@ inline bool finiteState(const Form1& f) {
             return false;
         }
     }
-    for (const auto& row : f.Lay_Top) {
-        for (const float v : row) {
-            if (!std::isfinite(v)) {
-                return false;
-            }
-        }
-    }
-    for (const auto& row : f.Lay_Left) {
-        for (const float v : row) {
-            if (!std::isfinite(v)) {
-                return false;
-            }
-        }
-    }
     return finitePlaces(f.plate) && finitePlaces(f.Obj) && finitePlaces(f.ImgPrize) &&
            finitePlaces(f.TNT_Img) && finitePlaces(f.Magics) && finitePlaces(f.Options) &&
            std::isfinite(f.Ball_X) && std::isfinite(f.Ball_Y) && std::isfinite(f.Ball_Prev[0]) &&
@@ -75,7 +61,8 @@ inline bool stepInFlight(std::int16_t step) {
 
 } // namespace detail
 
-inline std::string broken(const Form1& f) {
+// The invariants of the state variables and panels: a few comparisons, cheap enough for every beat.
+inline std::string brokenState(const Form1& f) {
     if (f.Key_Hold != 0 && f.Key_Hold != -1) {
         return "Key_Hold is " + std::to_string(f.Key_Hold);
     }
@@ -113,10 +100,18 @@ inline std::string broken(const Form1& f) {
     if (f.Difficult_fm.Visible && f.G_over_fm.Visible) {
         return "Difficult_fm and G_over_fm are both shown";
     }
-    if (!detail::finiteState(f)) {
-        return "a position is not finite";
-    }
     return {};
+}
+
+// Every place and size of the scene, and the ball's computed position, is a finite number. The
+// layout tables only feed the bricks' places, which are checked.
+inline std::string brokenPlaces(const Form1& f) {
+    return detail::finiteState(f) ? std::string() : "a position is not finite";
+}
+
+inline std::string broken(const Form1& f) {
+    std::string state = brokenState(f);
+    return state.empty() ? brokenPlaces(f) : state;
 }
 
 } // namespace invariants
