@@ -1,5 +1,10 @@
 // A bare Qt program for whole_program.sh to set the game against: a window with the game's
 // client area that repaints a scene of that size on an absolute schedule of 64 beats a second.
+//
+// SIGUSR1 makes it idle: the beats go on but nothing is repainted, the floor for the game's
+// panels; SIGUSR2 makes it repaint every beat again. With TWINBREAK_BENCH_FIRST_FRAME set it
+// reports its first drawn frame on stderr, and with TWINBREAK_BEAT_LOG=<path> it logs its beats,
+// both the way the game does.
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -8,27 +13,57 @@
 #include <QWidget>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+
+namespace {
+
+volatile std::sig_atomic_t idle = 0;
+
+extern "C" void becomeIdle(int /*signal*/) {
+    idle = 1;
+}
+
+extern "C" void becomeBusy(int /*signal*/) {
+    idle = 0;
+}
+
+long long steadyNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 class Scene : public QWidget {
 public:
     Scene() {
         setFixedSize(874, 490);
         setWindowTitle("TwinBreak baseline");
+        if (const char* path = std::getenv("TWINBREAK_BEAT_LOG"); path != nullptr && *path != '\0') {
+            log_ = std::fopen(path, "a");
+        }
         timer_.setSingleShot(true);
         timer_.setTimerType(Qt::PreciseTimer);
         QObject::connect(&timer_, &QTimer::timeout, this, [this] { beat(); });
         clock_.start();
         timer_.start(0);
     }
+    ~Scene() override {
+        if (log_ != nullptr) {
+            std::fclose(log_);
+        }
+    }
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
 
 protected:
     void paintEvent(QPaintEvent* /*event*/) override {
         if (!painted_ && std::getenv("TWINBREAK_BENCH_FIRST_FRAME") != nullptr) {
-            // The steady clock is the one twinbreak_first_map stamps the exec with.
-            const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
-            std::fprintf(stderr, "first-frame %lld\n", static_cast<long long>(now));
+            // Stamped on the next turn of the event loop, once the frame is on its way to the
+            // screen, as the game stamps its own; the steady clock is twinbreak_first_map's.
+            QMetaObject::invokeMethod(
+                this, [] { std::fprintf(stderr, "first-frame %lld\n", steadyNs()); }, Qt::QueuedConnection);
         }
         painted_ = true;
         QPainter painter(this);
@@ -45,16 +80,24 @@ private:
     static constexpr qint64 BeatNs = 15'625'000;
 
     void beat() {
-        x_ += dx_;
-        y_ += dy_;
-        dx_ = (x_ < 14 || x_ > 667) ? -dx_ : dx_;
-        dy_ = (y_ < 14 || y_ > 457) ? -dy_ : dy_;
-        update();
+        if (log_ != nullptr) {
+            std::fprintf(log_, "%lld\n", steadyNs() / 1000);
+            if (++logged_ % 64 == 0) {
+                std::fflush(log_);
+            }
+        }
+        if (idle == 0) {
+            x_ += dx_;
+            y_ += dy_;
+            dx_ = (x_ < 14 || x_ > 667) ? -dx_ : dx_;
+            dy_ = (y_ < 14 || y_ > 457) ? -dy_ : dy_;
+            update();
+        }
         // A late beat runs once and the schedule skips ahead, as the game's clock does.
         const qint64 now = clock_.nsecsElapsed();
         for (next_ += BeatNs; next_ <= now; next_ += BeatNs) {
         }
-        timer_.start(static_cast<int>((next_ - now + 500'000) / 1'000'000));
+        timer_.start(static_cast<int>((next_ - now + 999'999) / 1'000'000));
     }
 
     QTimer timer_;
@@ -62,9 +105,15 @@ private:
     qint64 next_ = 0;
     double x_ = 300, y_ = 400, dx_ = 4.5, dy_ = -3.5;
     bool painted_ = false;
+    std::FILE* log_ = nullptr;
+    long long logged_ = 0;
 };
 
+} // namespace
+
 int main(int argc, char** argv) {
+    std::signal(SIGUSR1, becomeIdle);
+    std::signal(SIGUSR2, becomeBusy);
     QApplication app(argc, argv);
     Scene scene;
     scene.show();

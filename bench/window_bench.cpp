@@ -45,7 +45,7 @@ void repaintNow(QWidget& window) {
 
 // Without the pictures the board draws plain fills, which would flatter the repaint.
 bool picturesLoaded() {
-    const art::Pictures pictures;
+    const art::Pictures pictures(QSize(1, 1));
     return !pictures.background().isNull();
 }
 

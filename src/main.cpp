@@ -10,7 +10,9 @@
 #include "window/version.h"
 
 #include <QApplication>
+#include <QEvent>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +31,35 @@ void endOnSignals() {
     sigemptyset(&action.sa_mask);
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);
+}
+
+// For the whole-program benchmark: the steady-clock time in nanoseconds once the board's first
+// frame is drawn, on stderr. It is read on the event loop's next turn after the board's first
+// paint, by when the whole frame painted in that pass has gone to the screen.
+class FirstFrameStamp : public QObject {
+public:
+    explicit FirstFrameStamp(QWidget& board) { board.installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QMetaObject::invokeMethod(
+                this,
+                [] {
+                    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+                    std::fprintf(stderr, "first-frame %lld\n",
+                                 static_cast<long long>(std::chrono::nanoseconds(now).count()));
+                },
+                Qt::QueuedConnection);
+        }
+        return false;
+    }
+};
+
+bool wanted(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value != nullptr && *value != '\0';
 }
 
 } // namespace
@@ -60,6 +91,13 @@ int main(int argc, char* argv[]) {
     BoardWindow window(form, platform);
     platform.attach(&window, [&window](const PushButton& button) { window.focusButton(button); });
     BeatClock clock([&window] { window.beat(); });
+    if (wanted("TWINBREAK_BEAT_LOG")) {
+        clock.logTo(std::getenv("TWINBREAK_BEAT_LOG"));
+    }
+    std::optional<FirstFrameStamp> firstFrame;
+    if (wanted("TWINBREAK_BENCH_FIRST_FRAME")) {
+        firstFrame.emplace(*window.clientArea());
+    }
 
     window.show();
     clock.start();

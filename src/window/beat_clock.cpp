@@ -16,6 +16,20 @@ std::chrono::milliseconds waitUntil(std::int64_t beat, std::chrono::nanoseconds 
 
 } // namespace beats
 
+BeatLog::BeatLog(const char* path) : file_(std::fopen(path, "a")) {}
+
+void BeatLog::record(std::chrono::steady_clock::time_point at) {
+    if (!file_) {
+        return;
+    }
+    const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(at.time_since_epoch());
+    std::fprintf(file_.get(), "%lld\n", static_cast<long long>(micros.count()));
+    if (++unflushed_ == BeatsPerFlush) {
+        unflushed_ = 0;
+        std::fflush(file_.get());
+    }
+}
+
 BeatClock::BeatClock(std::function<void()> beat, Clock now) : beat_(std::move(beat)), now_(std::move(now)) {
     timer_.setSingleShot(true);
     timer_.setTimerType(Qt::PreciseTimer);
@@ -25,15 +39,20 @@ BeatClock::BeatClock(std::function<void()> beat, Clock now) : beat_(std::move(be
 void BeatClock::start() {
     start_ = now_();
     next_ = 1;
-    arm();
+    arm(std::chrono::nanoseconds(0));
 }
 
 void BeatClock::onTimeout() {
+    if (log_) {
+        log_->record(now_());
+    }
     beat_();
-    next_ = beats::nextBeat(next_, now_() - start_);
-    arm();
+    // One reading of the clock after the beat both skips the beats already missed and times the next.
+    const std::chrono::nanoseconds elapsed = now_() - start_;
+    next_ = beats::nextBeat(next_, elapsed);
+    arm(elapsed);
 }
 
-void BeatClock::arm() {
-    timer_.start(beats::waitUntil(next_, now_() - start_));
+void BeatClock::arm(std::chrono::nanoseconds elapsed) {
+    timer_.start(beats::waitUntil(next_, elapsed));
 }

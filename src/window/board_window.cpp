@@ -19,44 +19,80 @@ namespace {
 
 constexpr int LabelMargin = 2; // pixels around a label's text: the engraved copy and antialiasing
 
-struct PanelButton {
-    SceneRef ref;
+struct GameHandlers {
     void (Form1::*mouseDown)();
     void (Form1::*mouseUp)();
     void (Form1::*click)();
 };
 
+struct PanelButton {
+    SceneRef ref;
+    PushButton Form1::*object;
+    GameHandlers handlers;
+};
+
 // The panel buttons and the handlers the game has for them; Menu has none.
 const std::array<PanelButton, 7> PanelButtons{{
-    {{Ctl::Cmd_Start}, &Form1::Cmd_Start_MouseDown, &Form1::Cmd_Start_MouseUp, &Form1::Cmd_Start_Click},
-    {{Ctl::Command2}, &Form1::Command2_MouseDown, &Form1::Command2_MouseUp, &Form1::Command2_Click},
-    {{Ctl::Command3}, &Form1::Command3_MouseDown, &Form1::Command3_MouseUp, &Form1::Command3_Click},
-    {{Ctl::Cmdlevel}, &Form1::Cmdlevel_MouseDown, &Form1::Cmdlevel_MouseUp, &Form1::Cmdlevel_Click},
-    {{Ctl::VB_Replay}, nullptr, nullptr, &Form1::VB_Replay_Click},
-    {{Ctl::Cmd_Menu}, nullptr, nullptr, nullptr},
-    {{Ctl::VB_Exit2}, &Form1::VB_Exit2_MouseDown, &Form1::VB_Exit2_MouseUp, &Form1::VB_Exit2_Click},
+    {{Ctl::Cmd_Start},
+     &Form1::Cmd_Start,
+     {&Form1::Cmd_Start_MouseDown, &Form1::Cmd_Start_MouseUp, &Form1::Cmd_Start_Click}},
+    {{Ctl::Command2},
+     &Form1::Command2,
+     {&Form1::Command2_MouseDown, &Form1::Command2_MouseUp, &Form1::Command2_Click}},
+    {{Ctl::Command3},
+     &Form1::Command3,
+     {&Form1::Command3_MouseDown, &Form1::Command3_MouseUp, &Form1::Command3_Click}},
+    {{Ctl::Cmdlevel},
+     &Form1::Cmdlevel,
+     {&Form1::Cmdlevel_MouseDown, &Form1::Cmdlevel_MouseUp, &Form1::Cmdlevel_Click}},
+    {{Ctl::VB_Replay}, &Form1::VB_Replay, {nullptr, nullptr, &Form1::VB_Replay_Click}},
+    {{Ctl::Cmd_Menu}, &Form1::Cmd_Menu, {nullptr, nullptr, nullptr}},
+    {{Ctl::VB_Exit2},
+     &Form1::VB_Exit2,
+     {&Form1::VB_Exit2_MouseDown, &Form1::VB_Exit2_MouseUp, &Form1::VB_Exit2_Click}},
 }};
 
-const std::array<SceneRef, 4> Panels{
-    {{Ctl::Powers}, {Ctl::Difficult_fm}, {Ctl::G_over_fm}, {Ctl::Complete_fm}}};
+struct Panel {
+    SceneRef ref;
+    Frame Form1::*object;
+};
+
+const std::array<Panel, 4> Panels{{
+    {{Ctl::Powers}, &Form1::Powers},
+    {{Ctl::Difficult_fm}, &Form1::Difficult_fm},
+    {{Ctl::G_over_fm}, &Form1::G_over_fm},
+    {{Ctl::Complete_fm}, &Form1::Complete_fm},
+}};
+
+// The windowless objects of the client area by type, so that a sync compares each kind in a
+// loop of its own; together they are design::WindowlessStack.
+constexpr std::array<Shape Form1::*, 6> SurfaceShapes{&Form1::GScreen, &Form1::Shape1, &Form1::Shape2,
+                                                      &Form1::Shape3,  &Form1::Shape4, &Form1::CCL};
+
+struct SurfaceLabel {
+    Ctl control;
+    Label Form1::*object;
+};
+
+// Their order is that of the label art slots; the Magics follow them.
+constexpr std::array<SurfaceLabel, 6> SurfaceLabels{{
+    {Ctl::Label2, &Form1::Label2},
+    {Ctl::Label3, &Form1::Label3},
+    {Ctl::Label4, &Form1::Label4},
+    {Ctl::Label5, &Form1::Label5},
+    {Ctl::Label7, &Form1::Label7},
+    {Ctl::Cmd_exitlb, &Form1::Cmd_exitlb},
+}};
 
 std::size_t labelSlot(SceneRef label) {
-    switch (label.control) {
-    case Ctl::Label2:
-        return 0;
-    case Ctl::Label3:
-        return 1;
-    case Ctl::Label4:
-        return 2;
-    case Ctl::Label5:
-        return 3;
-    case Ctl::Label7:
-        return 4;
-    case Ctl::Cmd_exitlb:
-        return 5;
-    default:
-        return 6 + label.index; // Magics
+    if (label.control == Ctl::Magics) {
+        return SurfaceLabels.size() + label.index;
     }
+    std::size_t slot = 0;
+    while (slot + 1 < SurfaceLabels.size() && SurfaceLabels[slot].control != label.control) {
+        ++slot;
+    }
+    return slot;
 }
 
 template <class T>
@@ -160,11 +196,12 @@ void BoardWindow::build() {
     surface_->setContentPainter([this](QPainter& p, const QRect& exposed) { paintClient(p, exposed); });
     setCentralWidget(surface_);
 
-    for (const SceneRef ref : Panels) {
+    for (std::size_t k = 0; k < Panels.size(); ++k) {
         auto* frame = new FrameWidget(surface_);
         frame->setFocusPolicy(Qt::NoFocus);
-        windowed_.push_back({ref, frame});
-        if (ref.control == Ctl::Powers) {
+        windowed_.push_back({Panels[k].ref, frame});
+        panels_[k] = frame;
+        if (Panels[k].ref.control == Ctl::Powers) {
             powers_ = frame;
             frame->setContentPainter([this](QPainter& p, const QRect& exposed) { paintPowers(p, exposed); });
         }
@@ -176,12 +213,14 @@ void BoardWindow::build() {
         auto* paddle = new PaddleWidget(surface_);
         paddle->setAccessibleName(paddleNames.at(i));
         windowed_.push_back({{Ctl::plate, static_cast<std::uint8_t>(i)}, paddle});
+        paddles_[i] = paddle;
     }
     for (std::size_t i = 0; i < form_.Obj.size(); ++i) {
         auto* brick = new SceneButton(surface_);
         brick->setAccessibleName(QStringLiteral("Brick %1").arg(i));
         brick->setFocusPolicy(Qt::NoFocus);
         windowed_.push_back({{Ctl::Obj, static_cast<std::uint8_t>(i)}, brick});
+        bricks_[i] = brick;
     }
     for (std::size_t k = 0; k < form_.Options.size(); ++k) {
         auto* option = new OptionWidget(frameOf(Ctl::Options));
@@ -191,9 +230,12 @@ void BoardWindow::build() {
             sync();
         });
         windowed_.push_back({{Ctl::Options, static_cast<std::uint8_t>(k)}, option});
+        options_[k] = option;
     }
-    for (const auto& panelButton : PanelButtons) {
-        windowed_.push_back({panelButton.ref, new SceneButton(frameOf(panelButton.ref.control))});
+    for (std::size_t k = 0; k < PanelButtons.size(); ++k) {
+        auto* button = new SceneButton(frameOf(PanelButtons[k].ref.control));
+        windowed_.push_back({PanelButtons[k].ref, button});
+        panelButtons_[k] = button;
     }
 
     // The design's stacking, front first: raising from the back leaves the front on top.
@@ -243,8 +285,8 @@ void BoardWindow::wireInput() {
             };
         };
         static_cast<SceneButton*>(widgetOf(panelButton.ref))
-            ->setHandlers(
-                {handler(panelButton.mouseDown), handler(panelButton.mouseUp), handler(panelButton.click)});
+            ->setHandlers({handler(panelButton.handlers.mouseDown), handler(panelButton.handlers.mouseUp),
+                           handler(panelButton.handlers.click)});
     }
     surface_->setMouseHandlers([this](const QMouseEvent& e) { exitLabelPress(e); },
                                [this](const QMouseEvent& e) { exitLabelRelease(e); });
@@ -266,14 +308,50 @@ void BoardWindow::syncAll(bool all) {
         shown_.Caption = form_.Caption;
     }
     syncMenu(all);
-    for (const Windowed& windowed : windowed_) {
-        syncWindowed(windowed, all);
+    // Most beats change nothing or little: each kind of object is compared in a loop of its own,
+    // and only an object that differs from its drawn copy goes on to its widget.
+    const auto windowed = [&](QWidget& widget, const auto& now, auto& was) {
+        if (all || !(now == was)) {
+            syncWindowed(widget, now, was, all);
+        }
+    };
+    for (std::size_t k = 0; k < Panels.size(); ++k) {
+        windowed(*panels_[k], form_.*Panels[k].object, shown_.*Panels[k].object);
     }
-    for (const SceneRef ref : design::WindowlessStack) {
-        syncWindowless(ref, *surface_, all);
+    for (std::size_t i = 0; i < paddles_.size(); ++i) {
+        windowed(*paddles_[i], form_.plate[i], shown_.plate[i]);
+    }
+    for (std::size_t i = 0; i < bricks_.size(); ++i) {
+        windowed(*bricks_[i], form_.Obj[i], shown_.Obj[i]);
+    }
+    for (std::size_t k = 0; k < options_.size(); ++k) {
+        windowed(*options_[k], form_.Options[k], shown_.Options[k]);
+    }
+    for (std::size_t k = 0; k < PanelButtons.size(); ++k) {
+        windowed(*panelButtons_[k], form_.*PanelButtons[k].object, shown_.*PanelButtons[k].object);
+    }
+
+    const auto windowless = [&](QWidget& container, const auto& now, auto& was, art::LabelArt* text) {
+        if (all || !(now == was)) {
+            syncWindowless(container, now, was, all, text);
+        }
+    };
+    for (Shape Form1::*shape : SurfaceShapes) {
+        windowless(*surface_, form_.*shape, shown_.*shape, nullptr);
+    }
+    windowless(*surface_, form_.Line1, shown_.Line1, nullptr);
+    for (std::size_t i = 0; i < form_.ImgPrize.size(); ++i) {
+        windowless(*surface_, form_.ImgPrize[i], shown_.ImgPrize[i], nullptr);
+    }
+    for (std::size_t i = 0; i < form_.TNT_Img.size(); ++i) {
+        windowless(*surface_, form_.TNT_Img[i], shown_.TNT_Img[i], nullptr);
+    }
+    for (std::size_t k = 0; k < SurfaceLabels.size(); ++k) {
+        const auto label = SurfaceLabels[k].object;
+        windowless(*surface_, form_.*label, shown_.*label, &labelArt_[k]);
     }
     for (std::size_t k = 0; k < form_.Magics.size(); ++k) {
-        syncWindowless({Ctl::Magics, static_cast<std::uint8_t>(k)}, *powers_, all);
+        windowless(*powers_, form_.Magics[k], shown_.Magics[k], &labelArt_[SurfaceLabels.size() + k]);
     }
     keepFocusOnAShownControl();
     applyFocusRequest();
@@ -291,67 +369,46 @@ void BoardWindow::keepFocusOnAShownControl() {
     }
 }
 
-void BoardWindow::syncWindowed(const Windowed& windowed, bool all) {
-    visitObject(
-        windowed.ref,
-        [&](const auto& now, auto& was) {
-            using T = std::decay_t<decltype(now)>;
-            if constexpr (!IsWindowless<T>) {
-                if (!all && now == was) {
-                    return;
-                }
-                QWidget& widget = *windowed.widget;
-                if (!all && widget.isVisibleTo(surface_)) {
-                    lastRepaint_ += inClient(widget);
-                }
-                apply(widget, now, was, all, fonts_);
-                if (!all && widget.isVisibleTo(surface_)) {
-                    lastRepaint_ += inClient(widget);
-                }
-                was = now;
-            }
-        },
-        form_, shown_);
+template <class T> void BoardWindow::syncWindowed(QWidget& widget, const T& now, T& was, bool all) {
+    // What the widget covered before and covers now is painted again.
+    if (!all && widget.isVisibleTo(surface_)) {
+        lastRepaint_ += inClient(widget);
+    }
+    apply(widget, now, was, all, fonts_);
+    if (!all && widget.isVisibleTo(surface_)) {
+        lastRepaint_ += inClient(widget);
+    }
+    was = now;
 }
 
-void BoardWindow::syncWindowless(SceneRef ref, QWidget& container, bool all) {
-    visitObject(
-        ref,
-        [&](const auto& now, auto& was) {
-            using T = std::decay_t<decltype(now)>;
-            if constexpr (IsWindowless<T>) {
-                if (!all && now == was) {
-                    return;
-                }
-                const auto area = [&](const T& object) {
-                    if constexpr (std::is_same_v<T, Label>) {
-                        return art::repaintArea(labelArt(ref).textRect(object), LabelMargin);
-                    } else {
-                        return art::repaintArea(object);
-                    }
-                };
-                QRegion dirty;
-                if (!all && was.Visible) {
-                    dirty += area(was);
-                }
-                if constexpr (std::is_same_v<T, Label>) {
-                    if (all || now.Caption != was.Caption || now.font != was.font) {
-                        labelArt(ref).prepare(now, fonts_);
-                    }
-                }
-                was = now;
-                if (!all && now.Visible) {
-                    dirty += area(now);
-                }
-                if (!dirty.isEmpty()) {
-                    container.update(dirty);
-                    if (container.isVisibleTo(surface_)) {
-                        lastRepaint_ += dirty.translated(container.mapTo(surface_, QPoint()));
-                    }
-                }
-            }
-        },
-        form_, shown_);
+template <class T>
+void BoardWindow::syncWindowless(QWidget& container, const T& now, T& was, bool all, art::LabelArt* text) {
+    const auto area = [&](const T& object) {
+        if constexpr (std::is_same_v<T, Label>) {
+            return art::repaintArea(text->textRect(object), LabelMargin);
+        } else {
+            return art::repaintArea(object);
+        }
+    };
+    QRegion dirty;
+    if (!all && was.Visible) {
+        dirty += area(was);
+    }
+    if constexpr (std::is_same_v<T, Label>) {
+        if (all || now.Caption != was.Caption || now.font != was.font) {
+            text->prepare(now, fonts_);
+        }
+    }
+    was = now;
+    if (!all && now.Visible) {
+        dirty += area(now);
+    }
+    if (!dirty.isEmpty()) {
+        container.update(dirty);
+        if (container.isVisibleTo(surface_)) {
+            lastRepaint_ += dirty.translated(container.mapTo(surface_, QPoint()));
+        }
+    }
 }
 
 void BoardWindow::syncMenu(bool all) {

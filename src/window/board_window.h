@@ -14,6 +14,9 @@
 
 class BoardSurface;
 class FrameWidget;
+class OptionWidget;
+class PaddleWidget;
+class SceneButton;
 class QAction;
 class QMenu;
 
@@ -67,8 +70,10 @@ private:
     void buildMenu();
     void wireInput();
     void syncAll(bool all);
-    void syncWindowed(const Windowed& windowed, bool all);
-    void syncWindowless(SceneRef ref, QWidget& container, bool all);
+    // The changed object's widget or repaint area; both compare each property with the drawn copy.
+    template <class T> void syncWindowed(QWidget& widget, const T& now, T& was, bool all);
+    template <class T>
+    void syncWindowless(QWidget& container, const T& now, T& was, bool all, art::LabelArt* text);
     void syncMenu(bool all);
     void keepFocusOnAShownControl();
     void applyFocusRequest();
@@ -86,11 +91,17 @@ private:
     Platform& platform_;
     Form1 shown_; // the scene as the widgets show it: the copy each sync compares with
     art::Fonts fonts_;
-    art::Pictures pictures_;
+    art::Pictures pictures_{art::widgetRect(0, 0, ClientWidthTwips, ClientHeightTwips).size()};
     std::array<art::LabelArt, 11> labelArt_; // Label2..5, Label7, Cmd_exitlb, Magics(0..4)
     BoardSurface* surface_ = nullptr;
     FrameWidget* powers_ = nullptr;
-    std::vector<Windowed> windowed_;
+    std::vector<Windowed> windowed_; // every windowed object, for widgetOf
+    // The same widgets by kind, in the order of the scene's arrays and of the panel tables.
+    std::array<FrameWidget*, 4> panels_{};
+    std::array<PaddleWidget*, std::tuple_size_v<decltype(Form1::plate)>> paddles_{};
+    std::array<SceneButton*, std::tuple_size_v<decltype(Form1::Obj)>> bricks_{};
+    std::array<OptionWidget*, std::tuple_size_v<decltype(Form1::Options)>> options_{};
+    std::array<SceneButton*, 7> panelButtons_{};
     std::vector<Menu> menu_;
     QMenu* fileMenu_ = nullptr;
     KeyPreview keyPreview_;

@@ -1,10 +1,12 @@
 #include "window/scene_art.h"
 
 #include <QFontMetricsF>
+#include <QImageReader>
 #include <QPainter>
 #include <QStringList>
 
 #include <cmath>
+#include <optional>
 
 namespace art {
 
@@ -152,9 +154,24 @@ QFont Fonts::font(const Font& scene) {
     return made;
 }
 
-Pictures::Pictures() : background_(QStringLiteral(":/pictures/background.jpg")) {
+namespace {
+
+// Decodes a picture straight into a pixmap, without QPixmap::load's cache keeping another
+// reference; `clip` (in the picture's pixels) limits the decoding to what is shown.
+QPixmap decode(const QString& path, std::optional<QRect> clip = std::nullopt) {
+    QImageReader reader(path);
+    if (clip) {
+        reader.setClipRect(*clip & QRect(QPoint(), reader.size()));
+    }
+    return QPixmap::fromImage(reader.read());
+}
+
+} // namespace
+
+Pictures::Pictures(QSize shown)
+    : background_(decode(QStringLiteral(":/pictures/background.jpg"), QRect(QPoint(), shown))) {
     for (const auto& file : PictureFiles) {
-        pictures_[static_cast<std::size_t>(file.picture)] = QPixmap(QString::fromLatin1(file.path));
+        pictures_[static_cast<std::size_t>(file.picture)] = decode(QString::fromLatin1(file.path));
     }
 }
 

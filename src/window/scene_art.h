@@ -53,10 +53,11 @@ private:
     std::vector<std::pair<Font, QFont>> made_;
 };
 
-// The board's pictures, decoded once. A missing picture is a null pixmap.
+// The board's pictures, decoded once. Of the background only the part a client area of size
+// `shown` shows is decoded and kept. A missing picture is a null pixmap.
 class Pictures {
 public:
-    Pictures();
+    explicit Pictures(QSize shown);
     const QPixmap& background() const { return background_; }
     const QPixmap& of(Picture picture) const;
 
