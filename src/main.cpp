@@ -11,11 +11,14 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFontDatabase>
+#include <QThreadPool>
 
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 #include <optional>
 
 namespace {
@@ -82,6 +85,14 @@ int main(int argc, char* argv[]) {
     // Lets the desktop match the window to the installed entry and its icon.
     QApplication::setDesktopFileName(QStringLiteral("io.github.twinbreak.TwinBreak"));
     art::registerFontSubstitutes();
+    // Qt's raster engine hands each tall blit, such as the background of the first frame, to the
+    // global thread pool in slices; a worker a core, each with a stack and a malloc arena of its
+    // own, is far more than copying a frame of this size needs.
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
+    // Fontconfig's set-up and Qt's list of the installed fonts take milliseconds on first use: a
+    // worker makes them while the window is being built, and its first font waits for them.
+    std::future<QStringList> fontList =
+        std::async(std::launch::async, [] { return QFontDatabase::families(); });
 
     QtPlatform platform([] {
         std::fflush(nullptr);
@@ -89,6 +100,7 @@ int main(int argc, char* argv[]) {
     });
     Form1 form(platform);
     BoardWindow window(form, platform);
+    fontList.wait();
     platform.attach(&window, [&window](const PushButton& button) { window.focusButton(button); });
     BeatClock clock([&window] { window.beat(); });
     if (wanted("TWINBREAK_BEAT_LOG")) {

@@ -494,13 +494,13 @@ QRect BoardWindow::inClient(const QWidget& widget) const {
 
 void BoardWindow::paintClient(QPainter& painter, const QRect& exposed) const {
     // The background at its own pixel size from the top-left corner, neither stretched nor tiled.
-    const QPixmap& background = pictures_.background();
+    const QImage& background = pictures_.background();
     const QRect pictured(QPoint(), background.deviceIndependentSize().toSize());
     if (!pictured.contains(exposed)) {
         painter.fillRect(exposed, art::colour(colours::ButtonFace));
     }
     if (!background.isNull()) {
-        painter.drawPixmap(exposed.topLeft(), background, exposed & pictured);
+        painter.drawImage(exposed.topLeft(), background, exposed & pictured);
     }
     // The design order is front first, so the back is painted first.
     for (auto it = design::WindowlessStack.rbegin(); it != design::WindowlessStack.rend(); ++it) {

@@ -156,27 +156,28 @@ QFont Fonts::font(const Font& scene) {
 
 namespace {
 
-// Decodes a picture straight into a pixmap, without QPixmap::load's cache keeping another
-// reference; `clip` (in the picture's pixels) limits the decoding to what is shown.
-QPixmap decode(const QString& path, std::optional<QRect> clip = std::nullopt) {
+// Decodes a picture; `clip`, in the picture's pixels, limits the decoding to the part shown.
+QImage decodeFile(const QString& path, std::optional<QRect> clip = std::nullopt) {
     QImageReader reader(path);
     if (clip) {
         reader.setClipRect(*clip & QRect(QPoint(), reader.size()));
     }
-    return QPixmap::fromImage(reader.read());
+    return reader.read();
 }
 
 } // namespace
 
 Pictures::Pictures(QSize shown)
-    : background_(decode(QStringLiteral(":/pictures/background.jpg"), QRect(QPoint(), shown))) {
-    for (const auto& file : PictureFiles) {
-        pictures_[static_cast<std::size_t>(file.picture)] = decode(QString::fromLatin1(file.path));
-    }
-}
+    : decoding_(std::async(std::launch::async, &Pictures::decode, shown).share()) {}
 
-const QPixmap& Pictures::of(Picture picture) const {
-    return pictures_[static_cast<std::size_t>(picture)];
+Pictures::Decoded Pictures::decode(QSize shown) {
+    Decoded decoded;
+    decoded.background = decodeFile(QStringLiteral(":/pictures/background.jpg"), QRect(QPoint(), shown))
+                             .convertToFormat(QImage::Format_RGB888);
+    for (const auto& file : PictureFiles) {
+        decoded.pictures[static_cast<std::size_t>(file.picture)] = decodeFile(QString::fromLatin1(file.path));
+    }
+    return decoded;
 }
 
 void LabelArt::prepare(const Label& label, Fonts& fonts) {
@@ -252,14 +253,14 @@ void paintLine(QPainter& painter, const Line& line) {
                             line.Y2 / TwipsPerPixel));
 }
 
-void paintImage(QPainter& painter, const Image& image, const QPixmap& picture) {
+void paintImage(QPainter& painter, const Image& image, const QImage& picture) {
     const QRectF box = boxOf(image);
     if (picture.isNull()) {
         painter.fillRect(box, colour(colours::ButtonFace));
         return;
     }
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    painter.drawPixmap(box, picture, QRectF(picture.rect()));
+    painter.drawImage(box, picture, QRectF(picture.rect()));
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
 }
 

@@ -4,13 +4,14 @@
 
 #include <QColor>
 #include <QFont>
+#include <QImage>
 #include <QPalette>
-#include <QPixmap>
 #include <QRect>
 #include <QRectF>
 #include <QStaticText>
 
 #include <array>
+#include <future>
 #include <utility>
 #include <vector>
 
@@ -53,17 +54,25 @@ private:
     std::vector<std::pair<Font, QFont>> made_;
 };
 
-// The board's pictures, decoded once. Of the background only the part a client area of size
-// `shown` shows is decoded and kept. A missing picture is a null pixmap.
+// The board's pictures, decoded once, on a worker thread from the moment they are made, so
+// that the decoding overlaps the building of the window; the first look at one waits for it.
+// Of the background only the part a client area of size `shown` shows is decoded, and it is
+// kept at three bytes a pixel, as opaque as the JPEG it comes from. A missing picture is null.
 class Pictures {
 public:
     explicit Pictures(QSize shown);
-    const QPixmap& background() const { return background_; }
-    const QPixmap& of(Picture picture) const;
+    const QImage& background() const { return decoded().background; }
+    const QImage& of(Picture picture) const { return decoded().pictures[static_cast<std::size_t>(picture)]; }
 
 private:
-    QPixmap background_;
-    std::array<QPixmap, 7> pictures_;
+    struct Decoded {
+        QImage background;
+        std::array<QImage, 7> pictures;
+    };
+    static Decoded decode(QSize shown);
+    const Decoded& decoded() const { return decoding_.get(); }
+
+    std::shared_future<Decoded> decoding_;
 };
 
 // A label's text laid out once per caption and font, so that painting only draws it.
@@ -84,7 +93,7 @@ private:
 void paintText(QPainter& painter, QPointF at, const QStaticText& text, const QColor& ink, bool enabled);
 void paintShape(QPainter& painter, const Shape& shape);
 void paintLine(QPainter& painter, const Line& line);
-void paintImage(QPainter& painter, const Image& image, const QPixmap& picture);
+void paintImage(QPainter& painter, const Image& image, const QImage& picture);
 
 // The pixels a windowless object may touch, rounded outward with room for borders and text.
 QRect repaintArea(const QRectF& painted, int margin);

@@ -26,7 +26,6 @@ QStaticText plainText(const QString& text, const QFont& font) {
 
 SceneButton::SceneButton(QWidget* parent) : QAbstractButton(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setPalette(art::classicPalette());
     connect(this, &QAbstractButton::clicked, this, [this] {
         if (handlers_.click) {
             handlers_.click();
@@ -138,7 +137,6 @@ void SceneButton::keyPressEvent(QKeyEvent* event) {
 
 PaddleWidget::PaddleWidget(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setPalette(art::classicPalette());
     setFocusPolicy(Qt::StrongFocus);
 }
 
@@ -155,7 +153,6 @@ void PaddleWidget::paintEvent(QPaintEvent* /*event*/) {
 
 FrameWidget::FrameWidget(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setPalette(art::classicPalette());
 }
 
 void FrameWidget::setColours(const QColor& face, const QColor& text) {
@@ -207,7 +204,6 @@ void FrameWidget::paintEvent(QPaintEvent* event) {
 OptionWidget::OptionWidget(QWidget* parent) : QRadioButton(parent) {
     setAutoExclusive(false);
     setAutoFillBackground(true);
-    setPalette(art::classicPalette());
 }
 
 void OptionWidget::setColours(const QColor& face, const QColor& text) {
@@ -221,6 +217,7 @@ void OptionWidget::setColours(const QColor& face, const QColor& text) {
 
 BoardSurface::BoardSurface(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // Every scene widget sits on the surface and shares this one palette with it.
     setPalette(art::classicPalette());
 }
 

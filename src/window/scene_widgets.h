@@ -11,6 +11,7 @@
 
 // The windowed objects of the board as widgets, and the surfaces that windowless objects are
 // painted on. They draw what the window gives them and report input; they hold no game state.
+// All of them sit on a BoardSurface and inherit its classic palette.
 
 // Paints a container's windowless objects over its own face and under its child widgets.
 using ContentPainter = std::function<void(QPainter&, const QRect& exposed)>;
