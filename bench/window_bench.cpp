@@ -160,6 +160,83 @@ void BM_SyncRepaintWhole(benchmark::State& state) {
 }
 BENCHMARK(BM_SyncRepaintWhole)->UseManualTime();
 
+// Ways to a phase in which nothing on the board moves; each says whether it got there.
+bool atDifficultyPanel(Form1& form) {
+    return form.Difficult_fm.Visible;
+}
+
+void inFlight(Form1& form) {
+    launchBall(form);
+    for (int beat = 0; beat < 4; ++beat) {
+        form.Beat();
+    }
+}
+
+bool paused(Form1& form) {
+    inFlight(form);
+    form.Form_KeyDown(32, 0); // Space
+    form.Form_KeyUp(32, 0);
+    return form.Label7.Visible;
+}
+
+// The next ball tick finds the ball beyond the bottom of the field.
+void loseTheBall(Form1& form) {
+    form.Ball_Y = form.GScreen.Top + form.GScreen.Height + 1000;
+    form.Beat();
+}
+
+bool ballAtRest(Form1& form) {
+    inFlight(form);
+    const auto lives = form.Lives;
+    loseTheBall(form);
+    return form.Lives + 1 == lives && !form.Timer2.Enabled;
+}
+
+bool gameOver(Form1& form) {
+    inFlight(form);
+    form.Lives = 1;
+    loseTheBall(form);
+    return form.G_over_fm.Visible;
+}
+
+bool levelComplete(Form1& form) {
+    inFlight(form);
+    for (Image& prize : form.ImgPrize) {
+        prize.Top = -10000; // under no brick, so none falls behind the panel
+    }
+    for (PushButton& brick : form.Obj) {
+        brick.Visible = false;
+    }
+    form.Beat();
+    return form.Complete_fm.Visible;
+}
+
+// One beat and its sync where nothing on the board moves: the beats still run, and no repaint
+// is asked for. This is the work of each of the 64 wake-ups a second at a panel.
+void BM_BeatWhileStill(benchmark::State& state, bool (*reach)(Form1&)) {
+    Board board;
+    if (!reach(board.form)) {
+        state.SkipWithError("the phase was not reached");
+        return;
+    }
+    board.window.sync();
+    board.window.beat(); // the phase's own first tick may still change the scene
+    repaintNow(board.window);
+    bool repainted = false;
+    for (auto _ : state) {
+        board.window.beat();
+        repainted = repainted || !board.window.lastRepaint().isEmpty();
+    }
+    if (repainted) {
+        state.SkipWithError("a beat asked for a repaint");
+    }
+}
+BENCHMARK_CAPTURE(BM_BeatWhileStill, difficulty_panel, atDifficultyPanel);
+BENCHMARK_CAPTURE(BM_BeatWhileStill, pause, paused);
+BENCHMARK_CAPTURE(BM_BeatWhileStill, ball_at_rest, ballAtRest);
+BENCHMARK_CAPTURE(BM_BeatWhileStill, game_over, gameOver);
+BENCHMARK_CAPTURE(BM_BeatWhileStill, level_complete, levelComplete);
+
 } // namespace
 
 int main(int argc, char** argv) {

@@ -403,6 +403,8 @@ void BoardWindow::syncWindowless(QWidget& container, const T& now, T& was, bool 
     if (!all && now.Visible) {
         dirty += area(now);
     }
+    // What falls outside its container, such as a prize below the field, is never painted.
+    dirty &= container.rect();
     if (!dirty.isEmpty()) {
         container.update(dirty);
         if (container.isVisibleTo(surface_)) {

@@ -3,10 +3,14 @@
 #include "window/beat_clock.h"
 
 #include <QEventLoop>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 #include <array>
+#include <fstream>
+#include <string>
+#include <vector>
 
 using namespace std::chrono;
 
@@ -76,4 +80,40 @@ TEST(BeatClock, BeatsComeFromTheEventLoop) {
     loop.exec();
     EXPECT_FALSE(gaveUp);
     EXPECT_EQ(beats, 3);
+}
+
+TEST(BeatClock, LogsTheStartOfEveryBeatInSteadyClockMicroseconds) {
+    const QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string path = dir.filePath(QStringLiteral("beats")).toStdString();
+    // A clock of our own, one period on at every beat, so that the logged times are known.
+    const steady_clock::time_point origin{seconds(1000)};
+    steady_clock::time_point now = origin;
+    {
+        QEventLoop loop;
+        int beats = 0;
+        BeatClock clock(
+            [&] {
+                now += beats::Period;
+                if (++beats == 3) {
+                    loop.quit();
+                }
+            },
+            [&] { return now; });
+        clock.logTo(path.c_str());
+        clock.start();
+        loop.exec();
+    } // the log is flushed when the clock goes
+
+    std::ifstream log(path);
+    std::vector<long long> logged;
+    for (long long micros = 0; log >> micros;) {
+        logged.push_back(micros);
+    }
+    EXPECT_EQ(logged, (std::vector<long long>{1'000'000'000, 1'000'015'625, 1'000'031'250}));
+}
+
+TEST(BeatClock, ALogThatCannotBeOpenedWritesNothing) {
+    BeatLog log("/nonexistent-directory/beats");
+    log.record(steady_clock::now()); // and goes on without a file
 }

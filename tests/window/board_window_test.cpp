@@ -1,13 +1,16 @@
 // What the board window shows: its size and frame, the opening scene, the stacking of the layers,
 // and how little each sync asks to repaint.
 
+#include "window/scene_refs.h"
 #include "window_fixture.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QMenuBar>
 #include <QScreen>
 
 #include <array>
+#include <vector>
 
 namespace {
 
@@ -214,5 +217,175 @@ TEST_F(WindowTest, EveryReachableControlHasAnAccessibleName) {
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(w);
         ASSERT_NE(accessible, nullptr) << c.name;
         EXPECT_EQ(accessible->text(QAccessible::Name).toStdString(), c.name);
+    }
+}
+
+namespace {
+
+constexpr std::int16_t KeyCtrl = 17;
+constexpr std::int16_t KeySpace = 32;
+constexpr std::int16_t CtrlOnly = 2;
+
+// Counts the paint events of every widget of a window.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget& window) : window_(window) { qApp->installEventFilter(this); }
+    ~PaintCounter() override { qApp->removeEventFilter(this); }
+    PaintCounter(const PaintCounter&) = delete;
+    PaintCounter& operator=(const PaintCounter&) = delete;
+
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const auto* widget = qobject_cast<const QWidget*>(watched);
+        if (event->type() == QEvent::Paint && widget != nullptr && widget->window() == &window_) {
+            ++paints;
+        }
+        return false;
+    }
+
+private:
+    QWidget& window_;
+};
+
+void start(Form1& form, BoardWindow& window) {
+    form.chooseOption(0);
+    form.Cmd_Start_Click();
+    window.sync();
+    window.beat(); // the ball tick sees the ball at rest, so that Ctrl launches it
+}
+
+void launch(Form1& form, BoardWindow& window) {
+    form.Form_KeyDown(KeyCtrl, CtrlOnly);
+    form.Form_KeyUp(KeyCtrl, 0);
+    window.sync();
+    for (int beat = 0; beat < 4; ++beat) {
+        window.beat();
+    }
+}
+
+// The next ball tick finds the ball beyond the bottom of the field: the life is lost.
+void loseTheBall(Form1& form, BoardWindow& window) {
+    form.Ball_Y = form.GScreen.Top + form.GScreen.Height + 1000;
+    window.beat();
+}
+
+struct StillPhase {
+    const char* name;
+    void (*reach)(Form1&, BoardWindow&);
+    bool (*reached)(const Form1&);
+};
+
+void PrintTo(const StillPhase& phase, std::ostream* out) {
+    *out << phase.name;
+}
+
+class StillPhaseTest : public WindowTest, public testing::WithParamInterface<StillPhase> {};
+
+const std::array<StillPhase, 5> StillPhases{{
+    {"DifficultyPanel", [](Form1&, BoardWindow& window) { window.beat(); },
+     [](const Form1& form) { return form.Difficult_fm.Visible; }},
+    {"Pause",
+     [](Form1& form, BoardWindow& window) {
+         start(form, window);
+         launch(form, window);
+         form.Form_KeyDown(KeySpace, 0);
+         form.Form_KeyUp(KeySpace, 0);
+         window.sync();
+     },
+     [](const Form1& form) { return form.Label7.Visible && !form.Timer1.Enabled; }},
+    {"BallAtRestAfterALostLife",
+     [](Form1& form, BoardWindow& window) {
+         start(form, window);
+         launch(form, window);
+         loseTheBall(form, window);
+     },
+     [](const Form1& form) { return form.Lives == 2 && form.Timer1.Enabled && !form.Timer2.Enabled; }},
+    {"GameOver",
+     [](Form1& form, BoardWindow& window) {
+         start(form, window);
+         launch(form, window);
+         form.Lives = 1;
+         loseTheBall(form, window);
+     },
+     [](const Form1& form) { return form.G_over_fm.Visible; }},
+    {"LevelComplete",
+     [](Form1& form, BoardWindow& window) {
+         start(form, window);
+         launch(form, window);
+         // No prize lies under a brick, so none is freed to fall behind the panel.
+         for (Image& prize : form.ImgPrize) {
+             prize.Top = -10000;
+         }
+         for (PushButton& brick : form.Obj) {
+             brick.Visible = false;
+         }
+         window.beat();
+     },
+     [](const Form1& form) { return form.Complete_fm.Visible; }},
+}};
+
+} // namespace
+
+TEST_P(StillPhaseTest, ASecondOfBeatsRepaintsNothing) {
+    GetParam().reach(form, window);
+    ASSERT_TRUE(GetParam().reached(form));
+    window.beat(); // the phase's own first tick may still change the scene
+    QApplication::processEvents();
+
+    PaintCounter counter(window);
+    QRegion asked;
+    for (int beat = 0; beat < 64; ++beat) {
+        window.beat();
+        asked += window.lastRepaint();
+    }
+    QApplication::processEvents();
+    EXPECT_TRUE(asked.isEmpty()) << "asked to repaint " << asked.boundingRect().x() << ","
+                                 << asked.boundingRect().y() << " " << asked.boundingRect().width() << "x"
+                                 << asked.boundingRect().height();
+    EXPECT_EQ(counter.paints, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, StillPhaseTest, testing::ValuesIn(StillPhases),
+                         [](const testing::TestParamInfo<StillPhase>& info) { return info.param.name; });
+
+TEST_F(WindowTest, EveryWindowlessObjectIsRepaintedWhenItIsShownOrHidden) {
+    std::vector<SceneRef> objects(design::WindowlessStack.begin(), design::WindowlessStack.end());
+    for (std::uint8_t k = 0; k < form.Magics.size(); ++k) {
+        objects.push_back({Ctl::Magics, k});
+    }
+    for (const SceneRef ref : objects) {
+        const auto flip = [&] {
+            visitObject(
+                ref, [](auto& object) { object.Visible = !object.Visible; }, form);
+        };
+        flip();
+        window.sync();
+        EXPECT_FALSE(window.lastRepaint().isEmpty()) << int(ref.control) << "(" << int(ref.index) << ")";
+        flip();
+        window.sync();
+    }
+}
+
+TEST_F(WindowTest, EveryWindowedObjectsWidgetFollowsItsVisibility) {
+    std::vector<SceneRef> objects(design::WindowedStack.begin(), design::WindowedStack.end());
+    objects.insert(objects.end(), design::TabOrder.begin(), design::TabOrder.end());
+    for (const SceneRef ref : objects) {
+        const auto flip = [&] {
+            return visitObject(
+                ref,
+                [](auto& object) {
+                    object.Visible = !object.Visible;
+                    return object.Visible;
+                },
+                form);
+        };
+        const bool shown = flip();
+        window.sync();
+        EXPECT_EQ(window.widgetOf(ref)->isHidden(), !shown)
+            << int(ref.control) << "(" << int(ref.index) << ")";
+        flip();
+        window.sync();
     }
 }
