@@ -13,6 +13,7 @@
 #include <QStyle>
 #include <QWindow>
 
+#include <functional>
 #include <type_traits>
 
 namespace {
@@ -266,7 +267,7 @@ void BoardWindow::buildMenu() {
         menu_.push_back({item, click, action});
         if (click != nullptr) {
             connect(action, &QAction::triggered, this, [this, click = click] {
-                (form_.*click)();
+                std::invoke(click, form_); // not (form_.*click)(): GCC 12's vptr check reads a stale this
                 sync();
             });
         }
@@ -280,7 +281,7 @@ void BoardWindow::wireInput() {
                 return {};
             }
             return [this, fn] {
-                (form_.*fn)();
+                std::invoke(fn, form_); // as above
                 sync();
             };
         };
