@@ -16,6 +16,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -41,7 +42,7 @@ public:
         setFixedSize(874, 490);
         setWindowTitle("TwinBreak baseline");
         if (const char* path = std::getenv("TWINBREAK_BEAT_LOG"); path != nullptr && *path != '\0') {
-            log_ = std::fopen(path, "a");
+            log_.reset(std::fopen(path, "a"));
         }
         timer_.setSingleShot(true);
         timer_.setTimerType(Qt::PreciseTimer);
@@ -49,13 +50,6 @@ public:
         clock_.start();
         timer_.start(0);
     }
-    ~Scene() override {
-        if (log_ != nullptr) {
-            std::fclose(log_);
-        }
-    }
-    Scene(const Scene&) = delete;
-    Scene& operator=(const Scene&) = delete;
 
 protected:
     void paintEvent(QPaintEvent* /*event*/) override {
@@ -80,10 +74,10 @@ private:
     static constexpr qint64 BeatNs = 15'625'000;
 
     void beat() {
-        if (log_ != nullptr) {
-            std::fprintf(log_, "%lld\n", steadyNs() / 1000);
+        if (log_) {
+            std::fprintf(log_.get(), "%lld\n", steadyNs() / 1000);
             if (++logged_ % 64 == 0) {
-                std::fflush(log_);
+                std::fflush(log_.get());
             }
         }
         if (idle == 0) {
@@ -105,7 +99,10 @@ private:
     qint64 next_ = 0;
     double x_ = 300, y_ = 400, dx_ = 4.5, dy_ = -3.5;
     bool painted_ = false;
-    std::FILE* log_ = nullptr;
+    struct Close {
+        void operator()(std::FILE* file) const { std::fclose(file); }
+    };
+    std::unique_ptr<std::FILE, Close> log_;
     long long logged_ = 0;
 };
 
