@@ -1,4 +1,5 @@
 #include "fake_platform.h"
+#include "print_case.h"
 #include "levels/layouts.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,8 @@
 #include <vector>
 
 namespace {
+
+using ::PrintTo; // cases print by name
 
 constexpr std::int16_t KeyCtrl = 17;
 constexpr std::int16_t KeyLeft = 37;

@@ -1,8 +1,11 @@
 #include "fake_platform.h"
+#include "print_case.h"
 
 #include <gtest/gtest.h>
 
 namespace {
+
+using ::PrintTo; // cases print by name
 
 constexpr float JustBelowOne = 0x1.fffffep-1F; // 0.99999994, the largest float below 1
 

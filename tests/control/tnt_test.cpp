@@ -1,10 +1,13 @@
 #include "fake_platform.h"
+#include "print_case.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 
 namespace {
+
+using ::PrintTo; // cases print by name
 
 constexpr std::int16_t KeyF5 = 116;
 constexpr std::int16_t KeySpace = 32;

@@ -1,4 +1,5 @@
 #include "fake_platform.h"
+#include "print_case.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
 #include "fake_platform.h"
+#include "print_case.h"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +7,8 @@
 #include <string>
 
 namespace {
+
+using ::PrintTo; // cases print by name
 
 // Level 1 bricks used below (Left, Top; all 300 high):
 //   37 at 4725, 735, 480 wide: nothing else within 280 twips across in its row;

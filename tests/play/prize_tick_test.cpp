@@ -1,4 +1,5 @@
 #include "fake_platform.h"
+#include "print_case.h"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +7,8 @@
 #include <string>
 
 namespace {
+
+using ::PrintTo; // cases print by name
 
 constexpr std::uint8_t On = 255;
 constexpr std::int16_t KeyF1 = 112;
