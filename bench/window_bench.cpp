@@ -192,6 +192,17 @@ bool ballAtRest(Form1& form) {
     return form.Lives + 1 == lives && !form.Timer2.Enabled;
 }
 
+// A missed prize falls on below the field for ever: the scene changes on every beat, the
+// screen does not.
+bool ballAtRestPrizeFallingUnseen(Form1& form) {
+    if (!ballAtRest(form)) {
+        return false;
+    }
+    form.ImgPrize[0].Visible = true;
+    form.ImgPrize[0].Top = form.GScreen.Top + form.GScreen.Height + 2000;
+    return true;
+}
+
 bool gameOver(Form1& form) {
     inFlight(form);
     form.Lives = 1;
@@ -234,6 +245,7 @@ void BM_BeatWhileStill(benchmark::State& state, bool (*reach)(Form1&)) {
 BENCHMARK_CAPTURE(BM_BeatWhileStill, difficulty_panel, atDifficultyPanel);
 BENCHMARK_CAPTURE(BM_BeatWhileStill, pause, paused);
 BENCHMARK_CAPTURE(BM_BeatWhileStill, ball_at_rest, ballAtRest);
+BENCHMARK_CAPTURE(BM_BeatWhileStill, ball_at_rest_prize_falling_unseen, ballAtRestPrizeFallingUnseen);
 BENCHMARK_CAPTURE(BM_BeatWhileStill, game_over, gameOver);
 BENCHMARK_CAPTURE(BM_BeatWhileStill, level_complete, levelComplete);
 

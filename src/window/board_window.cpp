@@ -391,26 +391,24 @@ void BoardWindow::syncWindowless(QWidget& container, const T& now, T& was, bool 
             return art::repaintArea(object);
         }
     };
-    QRegion dirty;
-    if (!all && was.Visible) {
-        dirty += area(was);
-    }
+    // What falls outside its container, such as a prize below the field, is never painted.
+    const QRect inside = container.rect();
+    const QRect before = !all && was.Visible ? area(was) & inside : QRect();
     if constexpr (std::is_same_v<T, Label>) {
         if (all || now.Caption != was.Caption || now.font != was.font) {
             text->prepare(now, fonts_);
         }
     }
     was = now;
-    if (!all && now.Visible) {
-        dirty += area(now);
+    const QRect after = !all && now.Visible ? area(now) & inside : QRect();
+    if (before.isEmpty() && after.isEmpty()) {
+        return;
     }
-    // What falls outside its container, such as a prize below the field, is never painted.
-    dirty &= container.rect();
-    if (!dirty.isEmpty()) {
-        container.update(dirty);
-        if (container.isVisibleTo(surface_)) {
-            lastRepaint_ += dirty.translated(container.mapTo(surface_, QPoint()));
-        }
+    QRegion dirty(before);
+    dirty += after;
+    container.update(dirty);
+    if (container.isVisibleTo(surface_)) {
+        lastRepaint_ += dirty.translated(container.mapTo(surface_, QPoint()));
     }
 }
 
