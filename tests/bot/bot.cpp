@@ -8,6 +8,11 @@
 
 namespace bot {
 
+std::size_t standingBricks(const Form1& form) {
+    return static_cast<std::size_t>(
+        std::count_if(form.Obj.begin(), form.Obj.end(), [](const PushButton& b) { return b.Visible; }));
+}
+
 namespace {
 
 using session::Control;
@@ -28,6 +33,8 @@ constexpr float Deadband = 150;     // twips off the aim at which the paddle is 
 constexpr float BombReach = 1100;   // twips along each axis
 constexpr int LookAheadBeats = 400; // the ball crosses the field in fewer
 constexpr std::uint64_t PauseBeats = 32;
+constexpr std::uint64_t TrappedBeats = 3 * BeatsPerSecond;
+constexpr int RidingBeats = 8; // a ball passes the top paddle's height in at most five
 
 void tap(std::vector<Event>& out, std::int16_t key, std::int16_t shift = 0) {
     out.push_back({Kind::KeyDown, key, shift});
@@ -84,12 +91,53 @@ Window catchWindow(const Image& prize, const PictureBox& paddle) {
     return {first <= last, first, last};
 }
 
-} // namespace
-
-std::size_t standingBricks(const Form1& form) {
-    return static_cast<std::size_t>(
-        std::count_if(form.Obj.begin(), form.Obj.end(), [](const PushButton& b) { return b.Visible; }));
+// Whether the ball, as it now stands, breaks a brick before it comes back down to the bottom
+// paddle: the board played forward on a copy, with no key held and the paddles kept under the
+// ball, as the player will keep them, so that the top paddle mirrors it as it will.
+bool breaksOnItsWay(Form1 ahead) {
+    ahead.Key_Hold = 0;
+    ahead.Key_Dir = 0;
+    const std::size_t standing = standingBricks(ahead);
+    const float fieldLeft = ahead.GScreen.Left;
+    const float fieldRight = ahead.GScreen.Left + ahead.GScreen.Width;
+    bool left = false;
+    for (int t = 0; t < LookAheadBeats; ++t) {
+        PictureBox& paddle = ahead.plate[0];
+        paddle.Left = std::clamp(ahead.CCL.Left + ahead.CCL.Width / 2 - paddle.Width / 2, fieldLeft,
+                                 fieldRight - paddle.Width);
+        ahead.Beat();
+        if (standingBricks(ahead) < standing) {
+            return true;
+        }
+        const bool down = ahead.CCL.Top + ahead.CCL.Height > ahead.plate[0].Top;
+        if (!ahead.Timer1.Enabled || atRest(ahead) || (left && down)) {
+            return false;
+        }
+        left = left || !down;
+    }
+    return false;
 }
+
+// How many of a grid of fresh steps, leaving the paddle to the right (sign 1) or to the left (-1),
+// would break a brick: what a player weighs when choosing the arrow to hold.
+int chances(const Form1& afterContact, int sign) {
+    constexpr int Grid = 3;
+    const int low = 35;
+    const int high = std::max(low + 1, static_cast<int>(afterContact.Speed_Max) - 1);
+    int hits = 0;
+    for (int i = 0; i < Grid; ++i) {
+        for (int j = 0; j < Grid; ++j) {
+            Form1 ahead = afterContact;
+            const int across = low + (high - low) * (2 * i + 1) / (2 * Grid);
+            const int up = low + (high - low) * (2 * j + 1) / (2 * Grid);
+            ahead.Ball_Step = {static_cast<std::int16_t>(sign * across), static_cast<std::int16_t>(up)};
+            hits += breaksOnItsWay(ahead) ? 1 : 0;
+        }
+    }
+    return hits;
+}
+
+} // namespace
 
 void Player::act(const Form1& form, std::uint64_t beat, std::vector<Event>& out) {
     const std::size_t standing = standingBricks(form);
@@ -142,18 +190,17 @@ void Player::onPanel(const Form1& form, std::vector<Event>& out) {
     clickWithPress(out, Control::Cmd_Start);
 }
 
+Player::Place Player::placeOf(const Form1& form) {
+    return {form.Ball_X, form.Ball_Y, form.CCL.Width, form.CCL.Height, form.Ball_Step, standingBricks(form)};
+}
+
 const Intercept& Player::intercept(const Form1& form, std::uint64_t beat) {
-    const Course now{form.Ball_Step,
-                     form.CCL.Width,
-                     form.CCL.Height,
-                     standing_,
-                     form.Power_On[1] == 255 || form.Power_On[3] == 255,
-                     form.Timer2.Enabled};
-    if (predicted_ && now == course_ && (!intercept_.found || intercept_.beat >= beat)) {
+    const std::uint64_t since = beat - predictedAt_;
+    if (beat >= predictedAt_ && since < course_.size() && course_[since] == placeOf(form)) {
         return intercept_;
     }
-    course_ = now;
-    predicted_ = true;
+    predictedAt_ = beat;
+    course_.assign(1, placeOf(form));
     intercept_ = {};
     // Play the board forward with the paddles still: it shares the platform, and with no key held
     // the ticks draw nothing from it.
@@ -170,6 +217,7 @@ const Intercept& Player::intercept(const Form1& form, std::uint64_t beat) {
             intercept_ = {true, bottom, beat + static_cast<std::uint64_t>(t), ahead.CCL.Left};
             break;
         }
+        course_.push_back(placeOf(ahead));
     }
     return intercept_;
 }
@@ -189,7 +237,7 @@ std::int16_t Player::steer(const Form1& form, std::uint64_t beat, const Intercep
         aim = clampLeft(next.ballLeft + form.CCL.Width / 2 - width / 2);
         due = next.beat;
     }
-    if (careless_) {
+    if (careless_ || lettingGo_ || leavingRide_) {
         // Keep the paddle at the far end of the field from where the ball comes.
         const float middle = (fieldLeft + fieldRight) / 2;
         aim = next.ballLeft < middle ? fieldRight - width : fieldLeft;
@@ -223,21 +271,42 @@ std::int16_t Player::steer(const Form1& form, std::uint64_t beat, const Intercep
         }
     }
 
-    const bool contactNext = next.found && next.bottom && next.beat <= beat;
-    if (contactNext &&
-        beat - lastBreak_ > static_cast<std::uint64_t>(options_.stallSeconds) * BeatsPerSecond) {
-        // Mirroring the ball has broken nothing for a while: an arrow held at the contact draws fresh
-        // steps. Left sends the ball right, Right sends it left, towards most of the standing bricks.
-        float across = 0;
-        int count = 0;
-        for (const auto& brick : form.Obj) {
-            if (brick.Visible) {
-                across += brick.Left;
-                ++count;
-            }
+    if (next.found && next.bottom && next.beat <= beat) {
+        // The ball meets the bottom paddle's row in the coming beat. With no key held the paddle
+        // mirrors it; a held arrow moves the paddle first and then draws fresh steps: Left sends the
+        // ball right, Right sends it left.
+        const float ballLeft = next.ballLeft;
+        const float ballRight = next.ballLeft + form.CCL.Width;
+        const auto meets = [&](float left) { return ballLeft < left + width && ballRight > left; };
+        const bool leftMeets = meets(clampLeft(paddle.Left - PaddleStep));
+        const bool rightMeets = meets(clampLeft(paddle.Left + PaddleStep));
+        if (!meets(paddle.Left)) {
+            return leftMeets ? KeyLeft : rightMeets ? KeyRight : (aim < paddle.Left ? KeyLeft : KeyRight);
         }
-        const bool bricksRight = count > 0 && across / static_cast<float>(count) > form.CCL.Left;
-        return bricksRight ? KeyLeft : KeyRight;
+        // A ball beyond a side wall's limit flips its step at every beat. Fresh steps away from that
+        // wall may free it; fresh steps towards it would trap it, moving only up and down.
+        if (ballLeft > fieldRight - form.CCL.Width) {
+            return rightMeets ? KeyRight : 0;
+        }
+        if (ballLeft < fieldLeft) {
+            return leftMeets ? KeyLeft : 0;
+        }
+        const bool stalled =
+            beat - lastBreak_ > static_cast<std::uint64_t>(options_.stallSeconds) * BeatsPerSecond;
+        if (!stalled || breaksOnItsWay(form)) {
+            return 0;
+        }
+        // Mirroring has broken nothing for a while and would not now: hold the arrow that more of
+        // the possible fresh steps reward.
+        Form1 contact = form;
+        contact.Key_Hold = 0;
+        contact.Key_Dir = 0;
+        contact.Beat();
+        const bool right = chances(contact, 1) >= chances(contact, -1);
+        if (right ? leftMeets : rightMeets) {
+            return right ? KeyLeft : KeyRight;
+        }
+        return leftMeets ? KeyLeft : rightMeets ? KeyRight : 0;
     }
     if (paddle.Left > aim + Deadband) {
         return KeyLeft;
@@ -265,6 +334,8 @@ void Player::inPlay(const Form1& form, std::uint64_t beat, std::vector<Event>& o
     if (atRest(form)) {
         releaseKeys(form, out);
         lastBreak_ = beat;
+        lettingGo_ = false;
+        outsideSince_ = 0;
         // The launch needs a ball whose Left did not change in the latest tick.
         if (form.Ball_Prev[0] == form.CCL.Left) {
             tap(out, KeyCtrl, CtrlOnly);
@@ -290,6 +361,28 @@ void Player::inPlay(const Form1& form, std::uint64_t beat, std::vector<Event>& o
             return;
         }
     }
+
+    // A ball that stays beyond a side wall's limit will never come back into the field by itself,
+    // and mirrored it never reaches a brick: a player lets it go and takes a new one.
+    const bool outside = form.Ball_X > form.GScreen.Left + form.GScreen.Width - form.CCL.Width ||
+                         form.Ball_X < form.GScreen.Left;
+    outsideSince_ = outside ? (outsideSince_ == 0 ? beat : outsideSince_) : 0;
+    if (outside && !lettingGo_ && beat - outsideSince_ > TrappedBeats) {
+        lettingGo_ = true;
+        ++ballsLetGo_;
+    }
+
+    // A ball inside the top paddle's height with the paddle under it has its vertical step flipped
+    // at every beat and rides along the paddle from wall to wall for as long as the paddle follows:
+    // the player takes the paddle away until the ball has left that height.
+    const PictureBox& top = form.plate[1];
+    const bool inTopRow = form.CCL.Top > top.Top && form.CCL.Top < top.Top + top.Height;
+    ridingFor_ = inTopRow ? ridingFor_ + 1 : 0;
+    if (ridingFor_ > RidingBeats && !leavingRide_) {
+        leavingRide_ = true;
+        ++ridesLeft_;
+    }
+    leavingRide_ = leavingRide_ && inTopRow;
 
     const Intercept& next = intercept(form, beat);
     const bool calm = !next.found || next.beat > beat + 4;
@@ -417,6 +510,8 @@ void Game::observe() {
         stats_.livesLost += lives_ - form_.Lives;
     }
     lives_ = form_.Lives;
+    stats_.ballsLetGo = player_.ballsLetGo();
+    stats_.ridesLeft = player_.ridesLeft();
     for (std::size_t k = 0; k < enabled_.size(); ++k) {
         if (form_.Magics[k].Enabled && !enabled_[k] && form_.Power_On[k] == 0) {
             ++stats_.prizesCaught;

@@ -41,6 +41,8 @@ public:
     void act(const Form1& form, std::uint64_t beat, std::vector<session::Event>& out);
 
     std::size_t difficulty() const { return difficulty_; }
+    int ballsLetGo() const { return ballsLetGo_; }
+    int ridesLeft() const { return ridesLeft_; }
 
 private:
     void onPanel(const Form1& form, std::vector<session::Event>& out);
@@ -62,17 +64,23 @@ private:
     bool newGameAtThisLevel_ = false;
     std::uint64_t nextGameOver_ = 0;
     bool careless_ = false;
+    std::uint64_t outsideSince_ = 0; // the first beat of the ball's latest spell beyond a side wall
+    bool lettingGo_ = false;
+    int ballsLetGo_ = 0;
+    int ridingFor_ = 0; // beats the ball has stayed inside the top paddle's height
+    bool leavingRide_ = false;
+    int ridesLeft_ = 0;
 
-    // The prediction is kept while nothing that steers the ball changes.
-    struct Course {
+    // The prediction holds while the ball keeps to the course it foresaw, beat by beat.
+    struct Place {
+        float x = 0, y = 0, width = 0, height = 0;
         std::array<std::int16_t, 2> step{};
-        float width = 0, height = 0;
         std::size_t standing = 0;
-        bool walls = false, bricks = false;
-        bool operator==(const Course&) const = default;
+        bool operator==(const Place&) const = default;
     };
-    Course course_;
-    bool predicted_ = false;
+    static Place placeOf(const Form1& form);
+    std::vector<Place> course_; // [t]: the ball before beat predictedAt_ + t
+    std::uint64_t predictedAt_ = 0;
     Intercept intercept_;
 };
 
@@ -86,6 +94,8 @@ struct Stats {
     std::array<int, 5> powersUsed{};       // F1 to F4 switched on; [4] counts detonations
     std::uint64_t longestWithoutBreak = 0; // beats in play without a brick broken
     std::uint64_t softLockAt = 0;          // the beat at which play first went 5 minutes without a break
+    int ballsLetGo = 0;                    // balls trapped beyond a side wall that the player let go
+    int ridesLeft = 0;                     // balls riding along the top paddle that the player left
     int unreachableEvents = 0;             // events the player sent that were not on screen
     std::string brokenInvariant;           // the first one, with the beat and event
     bool lookAheadDrew = false;            // the player's look-ahead took a draw (it must not)

@@ -1,4 +1,5 @@
 #include "bot.h"
+#include "fake_platform.h"
 
 #include <gtest/gtest.h>
 
@@ -95,6 +96,67 @@ TEST(Bot, SendsOnlyWhatAPlayerCanReachAndAnswersEveryPanel) {
     }
     EXPECT_TRUE(replayed);
     EXPECT_GT(s.prizesCaught, 0);
+}
+
+} // namespace
+
+namespace {
+
+constexpr std::int16_t KeyLeft = 37;
+constexpr std::int16_t KeyRight = 39;
+
+// Plays a beat on the fake clock, whose second moves on every 64 beats.
+void beat(Board& b, std::uint64_t& beats) {
+    b.form.Beat();
+    if (++beats % bot::BeatsPerSecond == 0) {
+        b.platform.second = static_cast<std::uint8_t>((b.platform.second + 1) % 60);
+    }
+}
+
+// The rules let a ball out past a side wall's limit: a wall only flips the step, and a bottom
+// contact with Left held draws a fresh step to the right after the right wall has flipped it. The
+// ball then flips at every beat, beyond the limit, and only moves up and down; mirrored by both
+// paddles it never reaches a brick. This is why the bot sends such a ball back with Right held,
+// and lets it go when it stays out.
+TEST(WallTrap, ABallPastTheRightLimitStaysThereWhenMirroredAndRightHeldFreesIt) {
+    Board b;
+    Form1& f = b.form;
+    f.chooseOption(0);
+    f.Cmd_Start_Click();
+    f.plate[0].Left = 8310; // against the right edge
+    f.CCL.Left = f.Ball_X = 9700;
+    f.CCL.Top = f.Ball_Y = 6550;
+    f.Ball_Step = {60, -50};
+    f.Timer2.Enabled = f.Timer3.Enabled = true;
+    const float limit = f.GScreen.Left + f.GScreen.Width - f.CCL.Width;
+
+    std::uint64_t beats = 0;
+    f.Form_KeyDown(KeyLeft, 0);
+    beat(b, beats); // 9760 is past the limit: the wall flips the step, then the paddle draws a new one
+    f.Form_KeyUp(KeyLeft, 0);
+    ASSERT_EQ(f.Ball_Step, (std::array<std::int16_t, 2>{57, 57}));
+
+    const std::size_t standing = bot::standingBricks(f);
+    for (std::uint64_t i = 0; i < 10 * 60 * bot::BeatsPerSecond; ++i) {
+        beat(b, beats);
+        ASSERT_GT(f.Ball_X, limit) << "beat " << beats;
+    }
+    EXPECT_EQ(bot::standingBricks(f), standing);
+    EXPECT_EQ(f.Lives, 3);
+
+    // Right held at the bottom contacts draws steps to the left, and one of them is long enough.
+    std::uint64_t freedAt = 0;
+    for (std::uint64_t i = 0; i < 60 * bot::BeatsPerSecond && freedAt == 0; ++i) {
+        const bool coming = f.Ball_Step[1] < 0 && f.CCL.Top > 6000;
+        if (coming && f.Key_Hold == 0) {
+            f.Form_KeyDown(KeyRight, 0);
+        } else if (!coming && f.Key_Hold == -1) {
+            f.Form_KeyUp(KeyRight, 0);
+        }
+        beat(b, beats);
+        freedAt = f.Ball_X < limit - 135 ? beats : 0;
+    }
+    EXPECT_NE(freedAt, 0U);
 }
 
 } // namespace

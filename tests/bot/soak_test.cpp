@@ -27,13 +27,15 @@ TEST(Soak, TenHoursOfPlayKeepEveryInvariantAndKeepBreakingBricks) {
     }
 
     const bot::Stats& s = game.stats();
-    std::printf("soak: seed %llu, %.2f simulated hours, %zu levels completed, %d game overs, %d lives lost, "
-                "%d bricks, %d prizes, powers %d/%d/%d/%d, %d detonations, longest without a break %.1f s\n",
-                static_cast<unsigned long long>(SoakSeed),
-                static_cast<double>(game.beats()) / (3600.0 * bot::BeatsPerSecond), s.completedLevels.size(),
-                s.gameOvers, s.livesLost, s.bricksBroken, s.prizesCaught, s.powersUsed[0], s.powersUsed[1],
-                s.powersUsed[2], s.powersUsed[3], s.powersUsed[4],
-                static_cast<double>(s.longestWithoutBreak) / bot::BeatsPerSecond);
+    std::printf(
+        "soak: seed %llu, %.2f simulated hours, %zu levels completed, %d game overs, %d lives lost, "
+        "%d bricks, %d prizes, powers %d/%d/%d/%d, %d detonations, %d balls let go past a wall, %d rides "
+        "left, longest without a break %.1f s\n",
+        static_cast<unsigned long long>(SoakSeed),
+        static_cast<double>(game.beats()) / (3600.0 * bot::BeatsPerSecond), s.completedLevels.size(),
+        s.gameOvers, s.livesLost, s.bricksBroken, s.prizesCaught, s.powersUsed[0], s.powersUsed[1],
+        s.powersUsed[2], s.powersUsed[3], s.powersUsed[4], s.ballsLetGo, s.ridesLeft,
+        static_cast<double>(s.longestWithoutBreak) / bot::BeatsPerSecond);
 
     EXPECT_EQ(game.beats(), total);
     EXPECT_FALSE(game.ended());
