@@ -53,9 +53,10 @@ void start(Session& s, int option) {
     s.events.push_back({Kind::Beats, 1});
 }
 
-// The first of a few bot sessions that reaches `until`, played on for a second more and small
+// The first of a few bot sessions that reaches `until`, played on for `more` beats and small
 // enough for the fuzzer.
-std::optional<Session> botSession(bot::Options options, const std::function<bool(const Form1&)>& until) {
+std::optional<Session> botSession(bot::Options options, const std::function<bool(const Form1&)>& until,
+                                  std::uint64_t more = bot::BeatsPerSecond) {
     options.keyRepeatBeats = 0; // the repeats change nothing, and they would make the seed long
     for (std::uint64_t seed = 1; seed <= 64; ++seed) {
         bot::Game game(seed, options);
@@ -64,7 +65,7 @@ std::optional<Session> botSession(bot::Options options, const std::function<bool
         while (!game.ended() && game.beats() < fuzz::MaxBeats && (stop == 0 || game.beats() < stop)) {
             game.beat();
             if (stop == 0 && reached(game.form())) {
-                stop = game.beats() + bot::BeatsPerSecond;
+                stop = game.beats() + more;
             }
         }
         if (stop != 0 && fuzz::encode(game.log()).size() <= MaxSeedBytes) {
@@ -111,6 +112,16 @@ std::vector<Seed> seeds() {
              });
          },
          [](const fuzz::Outcome& o) { return o.completed && o.highestLevel == 1; }},
+        {"level_complete_exit_game",
+         [=] {
+             auto s = botSession(
+                 easy, [](const Form1& f) { return f.Complete_fm.Visible; }, 0);
+             if (s) {
+                 press(*s, Control::VB_Exit2);
+             }
+             return s;
+         },
+         [](const fuzz::Outcome& o) { return o.completed && o.ended; }},
         {"powers",
          [=] {
              return botSession(easy, [](const Form1& f) {
