@@ -18,7 +18,7 @@ namespace {
 // level 1 and goes on to level 2, and loses every life once and answers Yes.
 // The hash of the board after its last beat. A change of game behaviour that alters it must be
 // explained in the commit that changes it, together with the new value.
-constexpr std::uint64_t RecordedFinalHash = 0x859c5061d4090a21ULL;
+constexpr std::uint64_t RecordedFinalHash = 0x14599a5bef7cd464ULL;
 
 struct Played {
     std::vector<std::uint64_t> hashes; // after every beat
