@@ -1,15 +1,12 @@
 // The form's key-down and key-up: held mark, launch, power triggers, arrows and pause.
 
 #include "board/form1.h"
+#include "board/keys.h"
 #include "board/powers.h"
 
 namespace {
 
-constexpr std::int16_t KeySpace = 32;
-constexpr std::int16_t KeyLeft = 37;
-constexpr std::int16_t KeyRight = 39;
-constexpr std::int16_t KeyF1 = 112;
-constexpr std::int16_t CtrlOnly = 2;
+using namespace keys;
 
 } // namespace
 

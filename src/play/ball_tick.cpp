@@ -1,6 +1,8 @@
 // The ball and paddle tick, and the re-seating of paddle and ball.
 
 #include "board/form1.h"
+#include "board/keys.h"
+#include "board/powers.h"
 
 #include <string>
 
@@ -9,9 +11,7 @@ namespace {
 constexpr float PaddleStep = 138; // twips per tick while an arrow is held
 constexpr float LossMargin = 50;  // twips beyond the field top or bottom
 constexpr float PaddleGap = 100;  // twips between the bottom paddle and the field bottom
-constexpr std::uint8_t KeyLeft = 37;
-constexpr std::uint8_t KeyRight = 39;
-constexpr std::uint8_t PowerOn = 255;
+using namespace keys;
 
 } // namespace
 
@@ -87,7 +87,7 @@ void Form1::Timer1_Timer() {
         }
     }
 
-    if (Power_On[3] == PowerOn || Power_On[1] == PowerOn) {
+    if (Power_On[3] == powers::On || Power_On[1] == powers::On) {
         if (Ball_Y + CCL.Height > fieldBottom || Ball_Y < fieldTop) {
             Ball_Step[1] = static_cast<std::int16_t>(-Ball_Step[1]);
         }

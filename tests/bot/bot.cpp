@@ -1,4 +1,5 @@
 #include "bot.h"
+#include "board/keys.h"
 
 #include "invariants.h"
 
@@ -19,13 +20,7 @@ using session::Control;
 using session::Event;
 using session::Kind;
 
-constexpr std::int16_t KeyCtrl = 17;
-constexpr std::int16_t KeySpace = 32;
-constexpr std::int16_t KeyLeft = 37;
-constexpr std::int16_t KeyRight = 39;
-constexpr std::int16_t KeyF1 = 112;
-constexpr std::int16_t KeyF5 = 116;
-constexpr std::int16_t CtrlOnly = 2;
+using namespace keys;
 
 constexpr float PaddleStep = 138;   // twips a held arrow moves the paddle per beat
 constexpr float PrizeFall = 17;     // twips a prize falls per beat

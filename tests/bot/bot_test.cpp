@@ -1,3 +1,4 @@
+#include "board/keys.h"
 #include "bot.h"
 #include "fake_platform.h"
 
@@ -102,8 +103,7 @@ TEST(Bot, SendsOnlyWhatAPlayerCanReachAndAnswersEveryPanel) {
 
 namespace {
 
-constexpr std::int16_t KeyLeft = 37;
-constexpr std::int16_t KeyRight = 39;
+using namespace keys;
 
 // Plays a beat on the fake clock, whose second moves on every 64 beats.
 void beat(Board& b, std::uint64_t& beats) {

@@ -1,3 +1,4 @@
+#include "board/keys.h"
 #include "fake_platform.h"
 #include "print_case.h"
 
@@ -10,12 +11,8 @@ namespace {
 
 using ::PrintTo; // cases print by name
 
-constexpr std::int16_t KeyCtrl = 17;
-constexpr std::int16_t KeySpace = 32;
-constexpr std::int16_t KeyLeft = 37;
-constexpr std::int16_t KeyRight = 39;
+using namespace keys;
 constexpr std::int16_t KeyA = 65;
-constexpr std::int16_t KeyF1 = 112;
 constexpr std::int16_t NoShift = 0;
 constexpr std::int16_t Ctrl = 2;
 constexpr float JustBelowOne = 0.99999994F; // the largest float below 1

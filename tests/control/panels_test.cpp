@@ -1,6 +1,7 @@
+#include "board/keys.h"
 #include "fake_platform.h"
-#include "print_case.h"
 #include "levels/layouts.h"
+#include "print_case.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +13,7 @@ namespace {
 
 using ::PrintTo; // cases print by name
 
-constexpr std::int16_t KeyCtrl = 17;
-constexpr std::int16_t KeyLeft = 37;
+using namespace keys;
 constexpr std::int16_t NoShift = 0;
 constexpr std::int16_t Ctrl = 2;
 

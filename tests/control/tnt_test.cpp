@@ -1,3 +1,4 @@
+#include "board/keys.h"
 #include "fake_platform.h"
 #include "print_case.h"
 
@@ -9,8 +10,7 @@ namespace {
 
 using ::PrintTo; // cases print by name
 
-constexpr std::int16_t KeyF5 = 116;
-constexpr std::int16_t KeySpace = 32;
+using namespace keys;
 constexpr std::int16_t NoShift = 0;
 constexpr std::int16_t ShiftKey = 1;
 constexpr std::int16_t Alt = 4;

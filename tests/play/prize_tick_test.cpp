@@ -1,3 +1,4 @@
+#include "board/keys.h"
 #include "fake_platform.h"
 #include "print_case.h"
 
@@ -11,7 +12,7 @@ namespace {
 using ::PrintTo; // cases print by name
 
 constexpr std::uint8_t On = 255;
-constexpr std::int16_t KeyF1 = 112;
+using namespace keys;
 constexpr float Fall = 17;
 
 // The bottom paddle at a place of round numbers: 4000..5680 across, 6000..6165 down. A prize is

@@ -1,6 +1,7 @@
 // What the board window shows: its size and frame, the opening scene, the stacking of the layers,
 // and how little each sync asks to repaint.
 
+#include "board/keys.h"
 #include "window/scene_refs.h"
 #include "window_fixture.h"
 
@@ -222,9 +223,7 @@ TEST_F(WindowTest, EveryReachableControlHasAnAccessibleName) {
 
 namespace {
 
-constexpr std::int16_t KeyCtrl = 17;
-constexpr std::int16_t KeySpace = 32;
-constexpr std::int16_t CtrlOnly = 2;
+using namespace keys;
 
 // Counts the paint events of every widget of a window.
 class PaintCounter : public QObject {
