@@ -92,6 +92,8 @@ void Form1::Cmdlevel_Click() {
     Level_No = static_cast<std::uint8_t>(Level_No + 1);
     if (Level_No > levels::LevelCount) {
         platform_->MsgBox("End of game", "");
+        // The last level's ball flew on behind the box; a life it lost there is not level 1's.
+        Lives = 3;
         Level_No = 1;
     }
     Label5.Caption = "Level:" + std::to_string(Level_No);

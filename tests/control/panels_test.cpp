@@ -409,15 +409,22 @@ INSTANTIATE_TEST_SUITE_P(NextLevelCommand, NextLevel,
 
 namespace {
 
-// Records what stood on the board while a message box was open.
+// Records what stood on the board while a message box was open, with the enabled ticks running
+// behind it for `beatsBehindBox` beats as they do behind the window's box.
 struct BoxWatchingPlatform : FakePlatform {
-    const Form1* form = nullptr;
+    Form1* form = nullptr;
+    int beatsBehindBox = 0;
     bool timer1AtBox = false;
     std::uint8_t levelAtBox = 0;
+    std::uint8_t livesWhenClosed = 0;
     void MsgBox(const std::string& text, const std::string& title) override {
         timer1AtBox = form->Timer1.Enabled;
         levelAtBox = form->Level_No;
         FakePlatform::MsgBox(text, title);
+        for (int i = 0; i < beatsBehindBox; ++i) {
+            form->Beat();
+        }
+        livesWhenClosed = form->Lives;
     }
 };
 
@@ -438,6 +445,40 @@ TEST(NextLevelCommand, AfterTheLastLevelTheBallRunsOnWhileEndOfGameIsOpen) {
     EXPECT_TRUE(platform.timer1AtBox);
     EXPECT_EQ(platform.levelAtBox, 8); // level 1 comes only once the box is closed
     EXPECT_EQ(form.Level_No, 1);
+}
+
+TEST(NextLevelCommand, ABallLostBehindEndOfGameCostsLevel1NoLife) {
+    BoxWatchingPlatform platform;
+    Form1 form{platform};
+    platform.form = &form;
+    form.Form_Load();
+    form.chooseOption(0);
+    form.Cmd_Start_Click();
+    // Level 7 just completed, its ball on the way down, clear of the paddle, to be lost.
+    form.Level_No = 7;
+    for (auto& brick : form.Obj) {
+        brick.Visible = false;
+    }
+    form.Complete_fm.Visible = true;
+    form.Timer1.Enabled = form.Timer2.Enabled = false;
+    form.Ball_X = form.CCL.Left = 400;
+    form.Ball_Y = form.CCL.Top = 5000;
+    form.Ball_Step = {40, -60};
+    form.Lives = 1;
+    platform.beatsBehindBox = 10 * 64;
+
+    form.Cmdlevel_Click();
+
+    ASSERT_EQ(platform.messages.size(), 1U);
+    ASSERT_EQ(platform.livesWhenClosed, 2) << "the ball was not lost behind the box";
+    EXPECT_EQ(form.Level_No, 1);
+    EXPECT_EQ(form.Lives, 3);
+    EXPECT_EQ(form.Ball_Step, (std::array<std::int16_t, 2>{0, 0}));
+    EXPECT_EQ(form.CCL.Left, SeatedLeft);
+    EXPECT_EQ(form.CCL.Top, SeatedTop);
+    EXPECT_FALSE(form.G_over_fm.Visible);
+    form.Beat();
+    EXPECT_EQ(form.Label3.Caption, "Life:3");
 }
 
 // Replay ----------------------------------------------------------------------------------------
