@@ -286,3 +286,61 @@ TEST_F(WindowTest, EnterAndSpaceClickTheFocusedButton) {
     }
     EXPECT_EQ(platform.messages.size(), 2U);
 }
+
+namespace {
+
+// Arrow keys on a focused panel button: the game hears each, and the focus stays where it was.
+void expectArrowsKeepTheFocus(QWidget& window, const Form1& form, QWidget* focused) {
+    struct Arrow {
+        Qt::Key key;
+        std::uint8_t dir; // what the game records while it is down
+    };
+    for (const Arrow a :
+         {Arrow{Qt::Key_Right, 39}, Arrow{Qt::Key_Down, 0}, Arrow{Qt::Key_Left, 37}, Arrow{Qt::Key_Up, 0}}) {
+        QTest::keyPress(window.focusWidget(), a.key);
+        EXPECT_EQ(form.Key_Hold, -1) << a.key;
+        EXPECT_EQ(form.Key_Dir, a.dir) << a.key;
+        QTest::keyRelease(window.focusWidget(), a.key);
+        EXPECT_EQ(window.focusWidget(), focused) << a.key;
+    }
+}
+
+} // namespace
+
+// A player still steering as the last ball goes: an arrow must not put the focus on No, whose
+// Return would end the program. Tab and Shift+Tab still move the focus.
+TEST_F(WindowTest, AnArrowAtGameOverKeepsTheFocusOnYesAndReturnPlaysOn) {
+    startGame();
+    form.Lives = 0;
+    window.beat();
+    ASSERT_EQ(window.focusWidget(), widget(Ctl::Command2));
+    expectArrowsKeepTheFocus(window, form, widget(Ctl::Command2));
+
+    QTest::keyClick(window.focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(window.focusWidget(), widget(Ctl::Command3));
+    QTest::keyClick(window.focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(window.focusWidget(), widget(Ctl::Command2));
+
+    QTest::keyClick(window.focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(platform.ends, 0);
+    EXPECT_FALSE(form.G_over_fm.Visible);
+    EXPECT_EQ(form.Lives, 3);
+}
+
+TEST_F(WindowTest, AnArrowAtTheLevelCompletePanelKeepsTheFocusOnNextLevel) {
+    startGame();
+    for (auto& brick : form.Obj) {
+        brick.Visible = false;
+    }
+    form.Timer2.Enabled = true;
+    window.beat();
+    ASSERT_TRUE(form.Complete_fm.Visible);
+    widget(Ctl::Cmdlevel)->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(window.focusWidget(), widget(Ctl::Cmdlevel));
+    expectArrowsKeepTheFocus(window, form, widget(Ctl::Cmdlevel));
+
+    QTest::keyClick(window.focusWidget(), Qt::Key_Space);
+    EXPECT_EQ(platform.ends, 0);
+    EXPECT_FALSE(form.Complete_fm.Visible);
+    EXPECT_EQ(form.Level_No, 2);
+}
