@@ -6,10 +6,12 @@
 
 #include <array>
 #include <string>
+#include <tuple>
 
 namespace {
 
 constexpr std::array<std::uint8_t, 4> DifficultySpeeds{80, 100, 120, 125}; // Easy to Very Hard
+static_assert(DifficultySpeeds.size() == std::tuple_size_v<decltype(Form1::Options)>, "a speed per option");
 
 void appendUtf8(std::string& text, char32_t c) {
     if (c < 0x80) {
@@ -41,7 +43,7 @@ void Form1::Cmd_Start_Click() {
             choice = static_cast<int>(k);
         }
     }
-    if (choice >= 0 && choice < static_cast<int>(DifficultySpeeds.size())) {
+    if (choice >= 0) {
         Speed_Max = DifficultySpeeds[static_cast<std::size_t>(choice)];
     }
     if (choice == -1) {

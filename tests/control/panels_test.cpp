@@ -591,7 +591,7 @@ INSTANTIATE_TEST_SUITE_P(NewGameCommand, NewGame,
                                          NewGameCase{"AfterALevelIsComplete", false, false, true}),
                          [](const testing::TestParamInfo<NewGameCase>& info) { return info.param.name; });
 
-// About, Menu and Help --------------------------------------------------------------------------
+// About -----------------------------------------------------------------------------------------
 
 TEST(AboutCommand, ShowsTheNameAndItsOrnamentAndChangesNothing) {
     StartedBoard b;
@@ -605,24 +605,6 @@ TEST(AboutCommand, ShowsTheNameAndItsOrnamentAndChangesNothing) {
     EXPECT_EQ(b.platform.messages[0].text, about);
     EXPECT_EQ(b.platform.messages[0].title, "About Message");
     EXPECT_TRUE(sameBoard(before, b.form));
-}
-
-namespace {
-
-template <class F>
-concept HasMenuClick = requires(F& f) {
-    f.Cmd_Menu_Click();
-};
-template <class F>
-concept HasHelpClick = requires(F& f) {
-    f.VBHelp_Click();
-};
-
-} // namespace
-
-TEST(MenuAndHelp, HaveNoHandler) {
-    static_assert(!HasMenuClick<Form1>);
-    static_assert(!HasHelpClick<Form1>);
 }
 
 // Program end -----------------------------------------------------------------------------------
@@ -664,6 +646,7 @@ struct PressCase {
     void (Form1::*up)();
     Colour& (*colour)(Form1&); // the one colour the press shows on
     Colour downColour;
+    void (Form1::*endingClick)() = nullptr; // the click that follows the release, if it ends the program
 };
 
 Colour& startFace(Form1& f) {
@@ -708,6 +691,13 @@ TEST_P(PressColour, DownShowsThePressAndUpLeavesItWhite) {
     (b.form.*c.up)();
     EXPECT_EQ(c.colour(b.form), colours::White);
     EXPECT_EQ(b.platform.ends, 0);
+
+    // For the three that end the program, the click after the release ends it, the control white.
+    if (c.endingClick != nullptr) {
+        (b.form.*c.endingClick)();
+        EXPECT_EQ(c.colour(b.form), colours::White);
+        EXPECT_EQ(b.platform.ends, 1);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -715,23 +705,12 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         PressCase{"Start", &Form1::Cmd_Start_MouseDown, &Form1::Cmd_Start_MouseUp, startFace, colours::Green},
         PressCase{"Yes", &Form1::Command2_MouseDown, &Form1::Command2_MouseUp, yesFace, colours::Green},
-        PressCase{"No", &Form1::Command3_MouseDown, &Form1::Command3_MouseUp, noFace, colours::Green},
+        PressCase{"No", &Form1::Command3_MouseDown, &Form1::Command3_MouseUp, noFace, colours::Green,
+                  &Form1::Command3_Click},
         PressCase{"NextLevel", &Form1::Cmdlevel_MouseDown, &Form1::Cmdlevel_MouseUp, nextLevelFace,
                   colours::Green},
         PressCase{"ExitGame", &Form1::VB_Exit2_MouseDown, &Form1::VB_Exit2_MouseUp, exitGameFace,
-                  colours::Black},
+                  colours::Black, &Form1::VB_Exit2_Click},
         PressCase{"ExitLabel", &Form1::Cmd_exitlb_MouseDown, &Form1::Cmd_exitlb_MouseUp, exitLabelText,
-                  colours::Green}),
+                  colours::Green, &Form1::Cmd_exitlb_Click}),
     [](const testing::TestParamInfo<PressCase>& info) { return info.param.name; });
-
-TEST(PressColours, AClickOnExitGameTurnsItBlackThenWhiteAndEnds) {
-    StartedBoard b;
-    ASSERT_EQ(b.form.VB_Exit2.BackColor, colours::HighlightText);
-    b.form.VB_Exit2_MouseDown();
-    EXPECT_EQ(b.form.VB_Exit2.BackColor, colours::Black);
-    EXPECT_EQ(b.platform.ends, 0);
-    b.form.VB_Exit2_MouseUp();
-    b.form.VB_Exit2_Click();
-    EXPECT_EQ(b.form.VB_Exit2.BackColor, colours::White);
-    EXPECT_EQ(b.platform.ends, 1);
-}

@@ -1,6 +1,7 @@
 // How the player's input reaches the game: keys first to the form, then the focused widget;
 // mouse press, release and click on the panel buttons and the Exit label; options, menu, focus.
 
+#include "replay/state_hash.h"
 #include "window/key_preview.h"
 #include "window_fixture.h"
 
@@ -230,6 +231,27 @@ TEST_F(WindowTest, FileMenuHoldsTheDesignItemsAndShortcuts) {
     items[1]->trigger();
     ASSERT_EQ(platform.messages.size(), 1U);
     EXPECT_EQ(platform.messages[0].title, "About Message");
+}
+
+// Menu on the level-complete panel and Help in the File menu have no handler: the board stays.
+TEST_F(WindowTest, ClickingMenuAndChoosingHelpChangeNothingInTheBoard) {
+    startGame();
+    for (auto& brick : form.Obj) {
+        brick.Visible = false;
+    }
+    form.Timer2.Enabled = true;
+    window.beat();
+    ASSERT_TRUE(widget(Ctl::Cmd_Menu)->isVisible());
+    const std::uint64_t before = StateHash::of(form);
+
+    QTest::mouseClick(widget(Ctl::Cmd_Menu), Qt::LeftButton);
+    EXPECT_EQ(StateHash::of(form), before) << "Menu";
+    const QList<QAction*> items = window.menuBar()->actions()[0]->menu()->actions();
+    ASSERT_EQ(items[2]->text(), QStringLiteral("Help"));
+    items[2]->trigger();
+    EXPECT_EQ(StateHash::of(form), before) << "Help";
+    EXPECT_TRUE(platform.messages.empty());
+    EXPECT_EQ(platform.ends, 0);
 }
 
 TEST_F(WindowTest, CtrlNStartsANewGameAndCtrlEEnds) {
