@@ -235,12 +235,7 @@ TEST_F(WindowTest, FileMenuHoldsTheDesignItemsAndShortcuts) {
 
 // Menu on the level-complete panel and Help in the File menu have no handler: the board stays.
 TEST_F(WindowTest, ClickingMenuAndChoosingHelpChangeNothingInTheBoard) {
-    startGame();
-    for (auto& brick : form.Obj) {
-        brick.Visible = false;
-    }
-    form.Timer2.Enabled = true;
-    window.beat();
+    completeLevel();
     ASSERT_TRUE(widget(Ctl::Cmd_Menu)->isVisible());
     const std::uint64_t before = StateHash::of(form);
 
@@ -350,12 +345,7 @@ TEST_F(WindowTest, AnArrowAtGameOverKeepsTheFocusOnYesAndReturnPlaysOn) {
 }
 
 TEST_F(WindowTest, AnArrowAtTheLevelCompletePanelKeepsTheFocusOnNextLevel) {
-    startGame();
-    for (auto& brick : form.Obj) {
-        brick.Visible = false;
-    }
-    form.Timer2.Enabled = true;
-    window.beat();
+    completeLevel();
     ASSERT_TRUE(form.Complete_fm.Visible);
     widget(Ctl::Cmdlevel)->setFocus(Qt::TabFocusReason);
     ASSERT_EQ(window.focusWidget(), widget(Ctl::Cmdlevel));
