@@ -1,16 +1,15 @@
 // The ball and paddle tick, and the re-seating of paddle and ball.
 
 #include "board/form1.h"
-#include "board/keys.h"
 #include "board/powers.h"
+#include "board/rules.h"
 
 #include <string>
 
 namespace {
 
-constexpr float PaddleStep = 138; // twips per tick while an arrow is held
-constexpr float LossMargin = 50;  // twips beyond the field top or bottom
-constexpr float PaddleGap = 100;  // twips between the bottom paddle and the field bottom
+constexpr float LossMargin = 50; // twips beyond the field top or bottom
+constexpr float PaddleGap = 100; // twips between the bottom paddle and the field bottom
 using namespace keys;
 
 } // namespace
@@ -25,14 +24,14 @@ void Form1::Timer1_Timer() {
     PictureBox& top = plate[1];
     if (Key_Hold == -1) {
         if (Key_Dir == KeyLeft) {
-            bottom.Left = bottom.Left - PaddleStep;
+            bottom.Left = bottom.Left - rules::PaddleStep;
             bottom.BackColor = colours::Red;
         }
         if (Ball_Step[0] == 0) {
             Ball_X = bottom.Left + bottom.Width / 2 - CCL.Width / 2;
         }
         if (Key_Dir == KeyRight) {
-            bottom.Left = bottom.Left + PaddleStep;
+            bottom.Left = bottom.Left + rules::PaddleStep;
             bottom.BackColor = colours::Red;
         }
     } else {

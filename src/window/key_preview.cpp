@@ -1,6 +1,7 @@
 #include "window/key_preview.h"
 
 #include "board/form1.h"
+#include "board/rules.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -21,15 +22,15 @@ struct KeyCode {
 
 // The keys whose Qt code is not already their virtual-key code.
 constexpr std::array<KeyCode, 38> SpecialKeys{{
-    {Qt::Key_Backspace, 8}, {Qt::Key_Tab, 9},          {Qt::Key_Backtab, 9},  {Qt::Key_Return, 13},
-    {Qt::Key_Enter, 13},    {Qt::Key_Shift, 16},       {Qt::Key_Control, 17}, {Qt::Key_Alt, 18},
-    {Qt::Key_Pause, 19},    {Qt::Key_CapsLock, 20},    {Qt::Key_Escape, 27},  {Qt::Key_PageUp, 33},
-    {Qt::Key_PageDown, 34}, {Qt::Key_End, 35},         {Qt::Key_Home, 36},    {Qt::Key_Left, 37},
-    {Qt::Key_Up, 38},       {Qt::Key_Right, 39},       {Qt::Key_Down, 40},    {Qt::Key_Print, 44},
-    {Qt::Key_Insert, 45},   {Qt::Key_Delete, 46},      {Qt::Key_Meta, 91},    {Qt::Key_Menu, 93},
-    {Qt::Key_NumLock, 144}, {Qt::Key_ScrollLock, 145}, {Qt::Key_F1, 112},     {Qt::Key_F2, 113},
-    {Qt::Key_F3, 114},      {Qt::Key_F4, 115},         {Qt::Key_F5, 116},     {Qt::Key_F6, 117},
-    {Qt::Key_F7, 118},      {Qt::Key_F8, 119},         {Qt::Key_F9, 120},     {Qt::Key_F10, 121},
+    {Qt::Key_Backspace, 8}, {Qt::Key_Tab, 9},          {Qt::Key_Backtab, 9},       {Qt::Key_Return, 13},
+    {Qt::Key_Enter, 13},    {Qt::Key_Shift, 16},       {Qt::Key_Control, KeyCtrl}, {Qt::Key_Alt, 18},
+    {Qt::Key_Pause, 19},    {Qt::Key_CapsLock, 20},    {Qt::Key_Escape, 27},       {Qt::Key_PageUp, 33},
+    {Qt::Key_PageDown, 34}, {Qt::Key_End, 35},         {Qt::Key_Home, 36},         {Qt::Key_Left, KeyLeft},
+    {Qt::Key_Up, 38},       {Qt::Key_Right, KeyRight}, {Qt::Key_Down, 40},         {Qt::Key_Print, 44},
+    {Qt::Key_Insert, 45},   {Qt::Key_Delete, 46},      {Qt::Key_Meta, 91},         {Qt::Key_Menu, 93},
+    {Qt::Key_NumLock, 144}, {Qt::Key_ScrollLock, 145}, {Qt::Key_F1, KeyF1},        {Qt::Key_F2, KeyF2},
+    {Qt::Key_F3, KeyF3},    {Qt::Key_F4, KeyF4},       {Qt::Key_F5, KeyF5},        {Qt::Key_F6, 117},
+    {Qt::Key_F7, 118},      {Qt::Key_F8, 119},         {Qt::Key_F9, 120},          {Qt::Key_F10, 121},
     {Qt::Key_F11, 122},     {Qt::Key_F12, 123},
 }};
 

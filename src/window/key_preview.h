@@ -10,12 +10,8 @@ class Form1;
 class QKeyEvent;
 class QWidget;
 
-// The key codes the game reads: Windows virtual-key codes and the Shift set.
+// The window's keys as the game reads them: Windows virtual-key codes and the Shift set.
 namespace keys {
-
-inline constexpr std::int16_t ShiftBit = 1;
-inline constexpr std::int16_t CtrlBit = 2;
-inline constexpr std::int16_t AltBit = 4;
 
 // The virtual-key code of a Qt key; keypad digits are the numeric pad's own codes.
 std::int16_t virtualKey(int qtKey, bool keypad);
