@@ -114,5 +114,15 @@ private:
     void loadLayout(int level);
     void dropBomb(); // the F5 branch of the key-down
 
+    // The ball tick's steps, in the order it runs them.
+    void showLivesAndScore();
+    void drivePaddles();
+    void moveBall();
+    void bounceOffSideWalls();
+    void bounceOffPaddles();
+    void bounceOffEdgesAsWalls();
+    void takeALifeIfLost();
+    void endTheGameIfNoLifeIsLeft();
+
     Platform* platform_;
 };

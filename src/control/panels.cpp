@@ -66,16 +66,10 @@ void Form1::Command2_Click() {
     Picture_Position();
     Random_Prize();
     G_over_fm.Visible = false;
-    Ball_X = CCL.Left;
-    Ball_Y = CCL.Top;
     plate[0].Visible = true;
     plate[1].Visible = true;
     CCL.Visible = true;
     Timer1.Enabled = true;
-    Play_Time[0] = 0;
-    Play_Time[1] = 0;
-    Ball_Step[0] = 0;
-    Ball_Step[1] = 0;
     Key_Dir = 0;
     Label2.Caption = "Time:00:00";
     Lives = 3;
@@ -100,8 +94,6 @@ void Form1::Cmdlevel_Click() {
     }
     Label5.Caption = "Level:" + std::to_string(Level_No);
     loadLayout(Level_No);
-    Play_Time[0] = 0;
-    Play_Time[1] = 0;
     Label2.Caption = "Time:00:00";
     Picture_Position();
     Computing_Hits();
@@ -117,9 +109,6 @@ void Form1::VB_Replay_Click() {
     Random_Prize();
     Picture_Position();
     Powers_Setting();
-    Tnt_img_Setting();
-    Play_Time[0] = 0;
-    Play_Time[1] = 0;
     Label2.Caption = "Time:00:00";
     Lives = 3;
     Score = 0;
@@ -134,7 +123,6 @@ void Form1::VBNGame_Click() {
     Random_Prize();
     Computing_Hits();
     Powers_Setting();
-    Tnt_img_Setting();
     Lives = 3;
     Timer2.Enabled = false;
     Timer3.Enabled = false;
@@ -144,10 +132,6 @@ void Form1::VBNGame_Click() {
     Score = 0;
     Ball_Prev[0] = 0;
     Ball_Prev[1] = 0;
-    Play_Time[0] = 0;
-    Play_Time[1] = 0;
-    Ball_Y = CCL.Top;
-    Ball_X = CCL.Left;
     Difficult_fm.Visible = true;
     G_over_fm.Visible = false;
     Complete_fm.Visible = false;

@@ -36,9 +36,9 @@ void Form1::Timer3_Timer() {
         if (Power_On[k] == powers::On && Last_Sec[1] != second) {
             Power_Time[k] = static_cast<std::uint8_t>(Power_Time[k] - 1);
         }
-        if (Power_On[powers::SuperBall] == powers::On) {
-            Speed_Max = powers::SuperBallSpeed;
-        }
+    }
+    if (Power_On[powers::SuperBall] == powers::On) {
+        Speed_Max = powers::SuperBallSpeed;
     }
 
     for (std::size_t k = 0; k < powers::TimedCount; ++k) {
