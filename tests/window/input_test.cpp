@@ -2,7 +2,7 @@
 // mouse press, release and click on the panel buttons and the Exit label; options, menu, focus.
 
 #include "replay/state_hash.h"
-#include "window/key_preview.h"
+#include "window/game_key_filter.h"
 #include "window_fixture.h"
 
 #include <QAbstractButton>

@@ -1,4 +1,4 @@
-#include "window/key_preview.h"
+#include "window/game_key_filter.h"
 
 #include "board/form1.h"
 #include "board/rules.h"
@@ -64,19 +64,19 @@ std::int16_t shiftSet(int qtKey, bool shift, bool ctrl, bool alt, bool press) {
 
 } // namespace keys
 
-KeyPreview::KeyPreview(QWidget& window, Form1& form, std::function<void()> afterKey)
+GameKeyFilter::GameKeyFilter(QWidget& window, Form1& form, std::function<void()> afterKey)
     : window_(window), form_(form), afterKey_(std::move(afterKey)) {
     qApp->installEventFilter(this);
 }
 
-bool KeyPreview::isFirstReceiver(const QObject* watched) const {
+bool GameKeyFilter::isFirstReceiver(const QObject* watched) const {
     // A key goes first to the window's focus widget, or to the window when none has the focus,
     // and then to each parent in turn; the filter sees it at every step but acts only on the first.
     const QWidget* first = window_.focusWidget();
     return watched == (first != nullptr ? first : &window_);
 }
 
-bool KeyPreview::eventFilter(QObject* watched, QEvent* event) {
+bool GameKeyFilter::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
@@ -106,7 +106,7 @@ bool KeyPreview::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
-void KeyPreview::deliver(const QKeyEvent& key) {
+void GameKeyFilter::deliver(const QKeyEvent& key) {
     const bool press = key.type() == QEvent::KeyPress;
     // X11 sends a release before every repeated press; a held key only repeats its key-down.
     if (!press && key.isAutoRepeat()) {
@@ -132,7 +132,7 @@ void KeyPreview::deliver(const QKeyEvent& key) {
     afterKey_();
 }
 
-void KeyPreview::releaseHeldKeys() {
+void GameKeyFilter::releaseHeldKeys() {
     if (held_.empty()) {
         return;
     }
