@@ -24,7 +24,7 @@ Label counter(float left, float top, float width, std::string caption) {
                  .Top = top,
                  .Width = width,
                  .Height = 345,
-                 .Caption = std::string(caption),
+                 .Caption = std::move(caption),
                  .font = CounterFont};
 }
 
@@ -50,7 +50,7 @@ Frame panel(float left, float width, std::string caption, bool visible) {
                  .Width = width,
                  .Height = 2430,
                  .Visible = visible,
-                 .Caption = std::string(caption),
+                 .Caption = std::move(caption),
                  .font = PanelCaptionFont};
 }
 
@@ -60,7 +60,7 @@ PushButton panelButton(float left, float top, float width, float height, std::st
                       .Top = top,
                       .Width = width,
                       .Height = height,
-                      .Caption = std::string(caption),
+                      .Caption = std::move(caption),
                       .BackColor = colours::HighlightText,
                       .font = std::move(font)};
 }
@@ -70,7 +70,7 @@ OptionButton option(float top, float width, std::string caption) {
                         .Top = top,
                         .Width = width,
                         .Height = 330,
-                        .Caption = std::string(caption),
+                        .Caption = std::move(caption),
                         .font = OptionFont};
 }
 
