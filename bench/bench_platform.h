@@ -2,6 +2,7 @@
 
 #include "board/form1.h"
 #include "board/platform.h"
+#include "board/rules.h"
 
 #include <cstdint>
 #include <string>
@@ -32,6 +33,6 @@ inline void launchBall(Form1& form) {
     form.Cmd_Start_Click();
     // Ctrl launches only a ball that the ball tick has seen at rest, as it has in the game.
     form.Beat();
-    form.Form_KeyDown(17, 2);
-    form.Form_KeyUp(17, 0);
+    form.Form_KeyDown(keys::KeyCtrl, keys::CtrlOnly);
+    form.Form_KeyUp(keys::KeyCtrl, 0);
 }

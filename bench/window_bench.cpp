@@ -174,8 +174,8 @@ void inFlight(Form1& form) {
 
 bool paused(Form1& form) {
     inFlight(form);
-    form.Form_KeyDown(32, 0); // Space
-    form.Form_KeyUp(32, 0);
+    form.Form_KeyDown(keys::KeySpace, 0);
+    form.Form_KeyUp(keys::KeySpace, 0);
     return form.Label7.Visible;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "board/rules.h"
 #include "replay/session.h"
 
 #include <cstdint>
@@ -37,23 +38,24 @@ struct Key {
 };
 
 // The keys a player uses, and a few combinations the handlers test for; any other key comes raw.
+inline constexpr std::int16_t KeyA = 65; // a key without a meaning
 inline constexpr std::array<Key, 16> CommonKeys{{
-    {17, 2},  // Ctrl: the launch
-    {32, 0},  // Space: pause and resume
-    {37, 0},  // Left
-    {39, 0},  // Right
-    {112, 0}, // F1 to F5
-    {113, 0},
-    {114, 0},
-    {115, 0},
-    {116, 0},
-    {17, 3}, // Ctrl with Shift: no launch
-    {37, 2}, // Ctrl+Left: launch and arrow in one
-    {39, 2},
-    {116, 2}, // F5 with Ctrl
-    {32, 2},  // Space with Ctrl
-    {65, 0},  // a key without a meaning
-    {17, 0},  // Ctrl's own key-up state
+    {keys::KeyCtrl, keys::CtrlOnly}, // the launch
+    {keys::KeySpace, 0},             // pause and resume
+    {keys::KeyLeft, 0},
+    {keys::KeyRight, 0},
+    {keys::KeyF1, 0},
+    {keys::KeyF2, 0},
+    {keys::KeyF3, 0},
+    {keys::KeyF4, 0},
+    {keys::KeyF5, 0},
+    {keys::KeyCtrl, keys::CtrlBit | keys::ShiftBit}, // no launch
+    {keys::KeyLeft, keys::CtrlOnly},                 // launch and arrow in one
+    {keys::KeyRight, keys::CtrlOnly},
+    {keys::KeyF5, keys::CtrlOnly},
+    {keys::KeySpace, keys::CtrlOnly},
+    {KeyA, 0},
+    {keys::KeyCtrl, 0}, // Ctrl's own key-up state
 }};
 
 session::Session decode(std::span<const std::uint8_t> bytes);

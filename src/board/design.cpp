@@ -2,8 +2,10 @@
 
 #include "board/design.h"
 #include "board/form1.h"
+#include "board/powers.h"
 
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -26,13 +28,13 @@ Label counter(float left, float top, float width, std::string caption) {
                  .font = CounterFont};
 }
 
-Label power(float left, float top, float width, std::string caption) {
+Label power(float left, float top, float width, std::string_view caption) {
     return Label{.Left = left,
                  .Top = top,
                  .Width = width,
                  .Height = 285,
                  .Enabled = false,
-                 .Caption = std::move(caption),
+                 .Caption = std::string(caption),
                  .alignment = Alignment::Centre,
                  .font = Font{.Name = "Comic Sans MS", .Size = 9.75F, .Bold = true, .Italic = true}};
 }
@@ -232,9 +234,10 @@ Form1::Form1(Platform& platform)
                  .BackColor = 0x00C0C0C0,
                  .alignment = Alignment::Centre,
                  .font = Font{.Name = "Nabi", .Size = 18, .Bold = true}},
-      Magics{power(420, 315, 1530, "Wide Plate (F1)"), power(315, 945, 1680, "Strong Plate (F2)"),
-             power(525, 1680, 1380, "Huge Ball (F3)"), power(525, 2415, 1380, "Super Ball(F4)"),
-             power(735, 3150, 840, "TnT (f5)")},
+      Magics{power(420, 315, 1530, powers::Table[0].caption), power(315, 945, 1680, powers::Table[1].caption),
+             power(525, 1680, 1380, powers::Table[2].caption),
+             power(525, 2415, 1380, powers::Table[3].caption),
+             power(735, 3150, 840, powers::Table[4].caption)},
       Powers{.Left = 10500,
              .Top = 2100,
              .Width = 2430,

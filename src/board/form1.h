@@ -112,8 +112,17 @@ private:
     // to -35. Computed in double so that a draw just below 1 never rounds up past its bound.
     std::int16_t drawStep(bool negative);
     void loadLayout(int level);
-    void dropBomb();                       // the F5 branch of the key-down
-    void endOfPowerEffects(std::size_t k); // what a timed power's end takes back
+    void dropBomb(); // the F5 branch of the key-down
+
+    // The ball tick's steps, in the order it runs them.
+    void showLivesAndScore();
+    void drivePaddles();
+    void moveBall();
+    void bounceOffSideWalls();
+    void bounceOffPaddles();
+    void bounceOffEdgesAsWalls();
+    void takeALifeIfLost();
+    void endTheGameIfNoLifeIsLeft();
 
     Platform* platform_;
 };

@@ -1,8 +1,8 @@
 // The form's key-down and key-up: held mark, launch, power triggers, arrows and pause.
 
 #include "board/form1.h"
-#include "board/keys.h"
 #include "board/powers.h"
+#include "board/rules.h"
 
 namespace {
 
@@ -26,33 +26,13 @@ void Form1::Form_KeyDown(std::int16_t KeyCode, std::int16_t Shift) {
         if (!Magics[k].Enabled || KeyCode != KeyF1 + static_cast<std::int16_t>(k)) {
             continue;
         }
-        switch (k) {
-        case 0:
-            Power_On[0] = powers::On;
-            plate[0].Width = powers::WidePlateWidth;
-            plate[1].Width = plate[0].Width;
-            break;
-        case 1:
-            Power_On[1] = powers::On;
-            GScreen.BorderColor = colours::White;
-            GScreen.BorderWidth = powers::WallBorderWidth;
-            break;
-        case 2:
-            Power_On[2] = powers::On;
-            CCL.Width = powers::HugeBallWidth;
-            CCL.Height = powers::HugeBallHeight;
-            break;
-        case 3:
-            Power_On[3] = powers::On;
-            GScreen.BorderColor = colours::White;
-            GScreen.BorderWidth = powers::WallBorderWidth;
-            CCL.FillColor = colours::Green;
-            Speed_Max = powers::SuperBallSpeed;
-            break;
-        default:
+        const powers::Power& power = powers::Table[k];
+        if (power.start == nullptr) {
             dropBomb();
-            break;
+            continue;
         }
+        Power_On[k] = powers::On;
+        power.start(*this);
     }
 
     if (KeyCode == KeyLeft) {

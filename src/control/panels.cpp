@@ -6,10 +6,12 @@
 
 #include <array>
 #include <string>
+#include <tuple>
 
 namespace {
 
 constexpr std::array<std::uint8_t, 4> DifficultySpeeds{80, 100, 120, 125}; // Easy to Very Hard
+static_assert(DifficultySpeeds.size() == std::tuple_size_v<decltype(Form1::Options)>, "a speed per option");
 
 void appendUtf8(std::string& text, char32_t c) {
     if (c < 0x80) {
@@ -41,7 +43,7 @@ void Form1::Cmd_Start_Click() {
             choice = static_cast<int>(k);
         }
     }
-    if (choice >= 0 && choice < static_cast<int>(DifficultySpeeds.size())) {
+    if (choice >= 0) {
         Speed_Max = DifficultySpeeds[static_cast<std::size_t>(choice)];
     }
     if (choice == -1) {
@@ -64,16 +66,10 @@ void Form1::Command2_Click() {
     Picture_Position();
     Random_Prize();
     G_over_fm.Visible = false;
-    Ball_X = CCL.Left;
-    Ball_Y = CCL.Top;
     plate[0].Visible = true;
     plate[1].Visible = true;
     CCL.Visible = true;
     Timer1.Enabled = true;
-    Play_Time[0] = 0;
-    Play_Time[1] = 0;
-    Ball_Step[0] = 0;
-    Ball_Step[1] = 0;
     Key_Dir = 0;
     Label2.Caption = "Time:00:00";
     Lives = 3;
@@ -92,12 +88,12 @@ void Form1::Cmdlevel_Click() {
     Level_No = static_cast<std::uint8_t>(Level_No + 1);
     if (Level_No > levels::LevelCount) {
         platform_->MsgBox("End of game", "");
+        // The last level's ball flew on behind the box; a life it lost there is not level 1's.
+        Lives = 3;
         Level_No = 1;
     }
     Label5.Caption = "Level:" + std::to_string(Level_No);
     loadLayout(Level_No);
-    Play_Time[0] = 0;
-    Play_Time[1] = 0;
     Label2.Caption = "Time:00:00";
     Picture_Position();
     Computing_Hits();
@@ -113,9 +109,6 @@ void Form1::VB_Replay_Click() {
     Random_Prize();
     Picture_Position();
     Powers_Setting();
-    Tnt_img_Setting();
-    Play_Time[0] = 0;
-    Play_Time[1] = 0;
     Label2.Caption = "Time:00:00";
     Lives = 3;
     Score = 0;
@@ -130,7 +123,6 @@ void Form1::VBNGame_Click() {
     Random_Prize();
     Computing_Hits();
     Powers_Setting();
-    Tnt_img_Setting();
     Lives = 3;
     Timer2.Enabled = false;
     Timer3.Enabled = false;
@@ -140,10 +132,6 @@ void Form1::VBNGame_Click() {
     Score = 0;
     Ball_Prev[0] = 0;
     Ball_Prev[1] = 0;
-    Play_Time[0] = 0;
-    Play_Time[1] = 0;
-    Ball_Y = CCL.Top;
-    Ball_X = CCL.Left;
     Difficult_fm.Visible = true;
     G_over_fm.Visible = false;
     Complete_fm.Visible = false;

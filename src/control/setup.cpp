@@ -40,10 +40,13 @@ void Form1::Random_Prize() {
 }
 
 void Form1::Powers_Setting() {
-    // A Super Ball still running would otherwise leave its green, fast ball to the next game.
-    if (Power_On[powers::SuperBall] == powers::On) {
-        CCL.FillColor = colours::Black;
-        Speed_Max = powers::AfterSuperBallSpeed;
+    // Every timed power's effect is taken back; Super Ball's only while it runs, which would
+    // otherwise leave its green, fast ball to the next game.
+    for (std::size_t k = 0; k < powers::TimedCount; ++k) {
+        const powers::Power& power = powers::Table[k];
+        if (power.setUpEndsAlways || Power_On[k] == powers::On) {
+            power.end(*this);
+        }
     }
     for (std::size_t k = 0; k < Power_Time.size(); ++k) {
         Power_Time[k] = powers::Seconds;
@@ -51,14 +54,8 @@ void Form1::Powers_Setting() {
         Power_On[k] = powers::Off;
     }
     Tnt_img_Setting();
-    CCL.Width = powers::BallWidth;
-    CCL.Height = powers::BallHeight;
-    plate[0].Width = powers::PlateWidth;
-    plate[1].Width = plate[0].Width;
-    GScreen.BorderWidth = powers::BorderWidth;
-    GScreen.BorderColor = colours::Black;
     for (std::size_t k = 0; k < powers::TimedCount; ++k) {
-        Magics[k].Caption = powers::Captions[k];
+        Magics[k].Caption = powers::Table[k].caption;
     }
 }
 

@@ -1,12 +1,7 @@
 // The TNT bombs: F5 drops one where the ball is; the third sets all three off.
 
 #include "board/form1.h"
-
-namespace {
-
-constexpr float Reach = 1100; // twips, along each axis between top-left corners
-
-} // namespace
+#include "board/rules.h"
 
 void Form1::dropBomb() {
     for (auto& bomb : TNT_Img) {
@@ -26,10 +21,10 @@ void Form1::TnT_Process() {
     for (auto& bomb : TNT_Img) {
         const float bx = bomb.Left;
         const float by = bomb.Top;
-        const float left = bx - Reach;
-        const float right = bx + Reach;
-        const float up = by - Reach;
-        const float down = by + Reach;
+        const float left = bx - rules::BombReach;
+        const float right = bx + rules::BombReach;
+        const float up = by - rules::BombReach;
+        const float down = by + rules::BombReach;
         for (auto& brick : Obj) {
             const float x = brick.Left;
             const float y = brick.Top;

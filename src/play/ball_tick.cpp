@@ -1,38 +1,62 @@
 // The ball and paddle tick, and the re-seating of paddle and ball.
 
 #include "board/form1.h"
-#include "board/keys.h"
 #include "board/powers.h"
+#include "board/rules.h"
 
 #include <string>
 
 namespace {
 
-constexpr float PaddleStep = 138; // twips per tick while an arrow is held
-constexpr float LossMargin = 50;  // twips beyond the field top or bottom
-constexpr float PaddleGap = 100;  // twips between the bottom paddle and the field bottom
+constexpr float LossMargin = 50; // twips beyond the field top or bottom
+constexpr float PaddleGap = 100; // twips between the bottom paddle and the field bottom
 using namespace keys;
+
+struct Edges {
+    float left, right, top, bottom;
+};
+
+Edges edgesOf(const Shape& field) {
+    return {field.Left, field.Left + field.Width, field.Top, field.Top + field.Height};
+}
+
+std::int16_t negated(std::int16_t step) {
+    return static_cast<std::int16_t>(-step);
+}
 
 } // namespace
 
 void Form1::Timer1_Timer() {
+    showLivesAndScore();
+    platform_->Randomize(platform_->SecondsSinceMidnight());
+    drivePaddles();
+    moveBall();
+    bounceOffSideWalls();
+    bounceOffPaddles();
+    bounceOffEdgesAsWalls();
+    takeALifeIfLost();
+    endTheGameIfNoLifeIsLeft();
+}
+
+void Form1::showLivesAndScore() {
     Label3.Caption = "Life:" + std::to_string(Lives);
     Label4.Caption = "Score:" + std::to_string(Score);
+}
 
-    platform_->Randomize(platform_->SecondsSinceMidnight());
-
+// A held arrow moves the bottom paddle, and a ball at rest follows it; the top one mirrors it.
+void Form1::drivePaddles() {
     PictureBox& bottom = plate[0];
     PictureBox& top = plate[1];
     if (Key_Hold == -1) {
         if (Key_Dir == KeyLeft) {
-            bottom.Left = bottom.Left - PaddleStep;
+            bottom.Left = bottom.Left - rules::PaddleStep;
             bottom.BackColor = colours::Red;
         }
         if (Ball_Step[0] == 0) {
             Ball_X = bottom.Left + bottom.Width / 2 - CCL.Width / 2;
         }
         if (Key_Dir == KeyRight) {
-            bottom.Left = bottom.Left + PaddleStep;
+            bottom.Left = bottom.Left + rules::PaddleStep;
             bottom.BackColor = colours::Red;
         }
     } else {
@@ -40,36 +64,42 @@ void Form1::Timer1_Timer() {
     }
     top.BackColor = bottom.BackColor;
 
-    const float fieldLeft = GScreen.Left;
-    const float fieldRight = GScreen.Left + GScreen.Width;
-    const float fieldTop = GScreen.Top;
-    const float fieldBottom = GScreen.Top + GScreen.Height;
-    if (bottom.Left < fieldLeft) {
-        bottom.Left = fieldLeft;
+    const Edges field = edgesOf(GScreen);
+    if (bottom.Left < field.left) {
+        bottom.Left = field.left;
     }
-    if (fieldRight < bottom.Left + bottom.Width) {
-        bottom.Left = fieldRight - bottom.Width;
+    if (field.right < bottom.Left + bottom.Width) {
+        bottom.Left = field.right - bottom.Width;
     }
     top.Left = bottom.Left;
+}
 
+void Form1::moveBall() {
     Ball_X = Ball_X + static_cast<float>(Ball_Step[0]);
     Ball_Y = Ball_Y - static_cast<float>(Ball_Step[1]);
     Ball_Prev[0] = CCL.Left;
     Ball_Prev[1] = CCL.Top;
     CCL.Left = Ball_X;
     CCL.Top = Ball_Y;
+}
 
-    if (Ball_X > fieldRight - CCL.Width) {
-        Ball_Step[0] = static_cast<std::int16_t>(-Ball_Step[0]);
+void Form1::bounceOffSideWalls() {
+    const Edges field = edgesOf(GScreen);
+    if (Ball_X > field.right - CCL.Width) {
+        Ball_Step[0] = negated(Ball_Step[0]);
     }
-    if (Ball_X < fieldLeft) {
-        Ball_Step[0] = static_cast<std::int16_t>(-Ball_Step[0]);
+    if (Ball_X < field.left) {
+        Ball_Step[0] = negated(Ball_Step[0]);
     }
+}
 
+void Form1::bounceOffPaddles() {
+    const PictureBox& bottom = plate[0];
+    const PictureBox& top = plate[1];
     // The top paddle returns the ball only when the ball's left edge lies right of its left end.
     if (CCL.Top < top.Top + top.Height && CCL.Top > top.Top && CCL.Left < top.Left + top.Width &&
         CCL.Left + CCL.Width > top.Left && CCL.Left > top.Left) {
-        Ball_Step[1] = static_cast<std::int16_t>(-Ball_Step[1]);
+        Ball_Step[1] = negated(Ball_Step[1]);
     }
 
     if (CCL.Top + CCL.Height > bottom.Top && CCL.Top + CCL.Height < bottom.Top + bottom.Height &&
@@ -83,34 +113,45 @@ void Form1::Timer1_Timer() {
         } else {
             // With no arrow recorded (no key held, or Ctrl, Space or a function key still down)
             // the paddle returns the ball as it came; it must never let it fall through.
-            Ball_Step[1] = static_cast<std::int16_t>(-Ball_Step[1]);
+            Ball_Step[1] = negated(Ball_Step[1]);
         }
     }
+}
 
-    if (Power_On[3] == powers::On || Power_On[1] == powers::On) {
-        if (Ball_Y + CCL.Height > fieldBottom || Ball_Y < fieldTop) {
-            Ball_Step[1] = static_cast<std::int16_t>(-Ball_Step[1]);
-        }
+// While Strong Plate or Super Ball runs, the field's top and bottom edges return the ball too.
+void Form1::bounceOffEdgesAsWalls() {
+    if (Power_On[powers::SuperBall] != powers::On && Power_On[powers::StrongPlate] != powers::On) {
+        return;
     }
+    const Edges field = edgesOf(GScreen);
+    if (Ball_Y + CCL.Height > field.bottom || Ball_Y < field.top) {
+        Ball_Step[1] = negated(Ball_Step[1]);
+    }
+}
 
+void Form1::takeALifeIfLost() {
+    const Edges field = edgesOf(GScreen);
     // With no life left (the keyboard restarted the timers behind the game-over panel) a loss
     // only leads to the game-over step again; the count never goes below 0.
-    if ((CCL.Top > fieldBottom + LossMargin || CCL.Top < fieldTop - LossMargin) && Lives > 0) {
+    if ((CCL.Top > field.bottom + LossMargin || CCL.Top < field.top - LossMargin) && Lives > 0) {
         Lives = static_cast<std::uint8_t>(Lives - 1);
         Picture_Position();
         Timer2.Enabled = false;
     }
+}
 
-    if (Lives == 0) {
-        G_over_fm.Visible = true;
-        platform_->SetFocus(Command2);
-        Timer1.Enabled = false;
-        Timer2.Enabled = false;
-        Timer3.Enabled = false;
-        plate[0].Visible = false;
-        plate[1].Visible = false;
-        CCL.Visible = false;
+void Form1::endTheGameIfNoLifeIsLeft() {
+    if (Lives != 0) {
+        return;
     }
+    G_over_fm.Visible = true;
+    platform_->SetFocus(Command2);
+    Timer1.Enabled = false;
+    Timer2.Enabled = false;
+    Timer3.Enabled = false;
+    plate[0].Visible = false;
+    plate[1].Visible = false;
+    CCL.Visible = false;
 }
 
 void Form1::Picture_Position() {

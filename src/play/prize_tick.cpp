@@ -2,44 +2,16 @@
 
 #include "board/form1.h"
 #include "board/powers.h"
+#include "board/rules.h"
 
 #include <string>
-
-namespace {
-
-constexpr float PrizeFall = 17; // twips per tick
-
-} // namespace
-
-void Form1::endOfPowerEffects(std::size_t k) {
-    switch (k) {
-    case 0:
-        plate[0].Width = powers::PlateWidth;
-        plate[1].Width = plate[0].Width;
-        break;
-    case 1:
-        GScreen.BorderColor = colours::Black;
-        GScreen.BorderWidth = powers::BorderWidth;
-        break;
-    case 2:
-        CCL.Width = powers::BallWidth;
-        CCL.Height = powers::BallHeight;
-        break;
-    default:
-        GScreen.BorderColor = colours::Black;
-        GScreen.BorderWidth = powers::BorderWidth;
-        Speed_Max = powers::AfterSuperBallSpeed;
-        CCL.FillColor = colours::Black;
-        break;
-    }
-}
 
 void Form1::Timer3_Timer() {
     const PictureBox& paddle = plate[0];
     for (std::size_t k = 0; k < ImgPrize.size(); ++k) {
         Image& prize = ImgPrize[k];
         if (prize.Visible) {
-            prize.Top = prize.Top + PrizeFall;
+            prize.Top = prize.Top + rules::PrizeFall;
         }
         if (prize.Visible && prize.Top + prize.Height > paddle.Top &&
             paddle.Top + paddle.Height > prize.Top + prize.Height &&
@@ -53,7 +25,7 @@ void Form1::Timer3_Timer() {
         if (Power_On[k] == powers::On && Power_Time[k] == 0) {
             Power_On[k] = powers::Off;
             Magics[k].Enabled = false;
-            endOfPowerEffects(k);
+            powers::Table[k].end(*this);
         }
     }
 
@@ -64,14 +36,14 @@ void Form1::Timer3_Timer() {
         if (Power_On[k] == powers::On && Last_Sec[1] != second) {
             Power_Time[k] = static_cast<std::uint8_t>(Power_Time[k] - 1);
         }
-        if (Power_On[powers::SuperBall] == powers::On) {
-            Speed_Max = powers::SuperBallSpeed;
-        }
+    }
+    if (Power_On[powers::SuperBall] == powers::On) {
+        Speed_Max = powers::SuperBallSpeed;
     }
 
     for (std::size_t k = 0; k < powers::TimedCount; ++k) {
         if (Power_On[k] == powers::On) {
-            Magics[k].Caption = std::string(powers::Captions[k]) + " " + std::to_string(Power_Time[k]);
+            Magics[k].Caption = std::string(powers::Table[k].caption) + " " + std::to_string(Power_Time[k]);
         }
     }
 

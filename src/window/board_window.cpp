@@ -178,7 +178,7 @@ void apply(QWidget& widget, const OptionButton& now, const OptionButton& was, bo
 } // namespace
 
 BoardWindow::BoardWindow(Form1& form, Platform& platform)
-    : form_(form), platform_(platform), shown_(form), keyPreview_(*this, form, [this] { sync(); }) {
+    : form_(form), platform_(platform), shown_(form), gameKeys_(*this, form, [this] { sync(); }) {
     form_.Form_Load();
     shown_ = form_;
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |

@@ -2,7 +2,7 @@
 
 #include "board/design.h"
 #include "board/form1.h"
-#include "window/key_preview.h"
+#include "window/game_key_filter.h"
 #include "window/scene_art.h"
 
 #include <QMainWindow>
@@ -104,7 +104,7 @@ private:
     std::array<SceneButton*, 7> panelButtons_{};
     std::vector<Menu> menu_;
     QMenu* fileMenu_ = nullptr;
-    KeyPreview keyPreview_;
+    GameKeyFilter gameKeys_;
     QRegion lastRepaint_;
     const PushButton* focusRequest_ = nullptr;
     Qt::MouseButton exitPressedWith_ = Qt::NoButton;

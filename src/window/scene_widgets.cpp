@@ -132,7 +132,18 @@ void SceneButton::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
-    QAbstractButton::keyPressEvent(event);
+    // The arrows steer the paddle, and the game has already heard them: a push button must not
+    // also pass the focus on with them, or the player's next Return would press another button.
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        event->ignore();
+        return;
+    default:
+        QAbstractButton::keyPressEvent(event);
+    }
 }
 
 PaddleWidget::PaddleWidget(QWidget* parent) : QWidget(parent) {

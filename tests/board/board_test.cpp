@@ -4,7 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <tuple>
 #include <utility>
+
+// The state arrays: one entry per brick or per power, and layout columns 0 to 10.
+static_assert(std::tuple_size_v<decltype(Form1::Hit_Down)> == 53);
+static_assert(std::tuple_size_v<decltype(Form1::Hit_Up)> == 53);
+static_assert(std::tuple_size_v<decltype(Form1::Lay_Top)> == 53);
+static_assert(std::tuple_size_v<decltype(Form1::Lay_Left)> == 53);
+static_assert(std::tuple_size_v<decltype(Form1::Lay_Top)::value_type> == 11);
+static_assert(std::tuple_size_v<decltype(Form1::Lay_Left)::value_type> == 11);
+static_assert(std::tuple_size_v<decltype(Form1::Power_On)> == 5);
+static_assert(std::tuple_size_v<decltype(Form1::Power_Time)> == 5);
 
 TEST(Board, LoadGivesTheStartUpState) {
     FakePlatform platform;
@@ -22,13 +33,6 @@ TEST(Board, LoadGivesTheStartUpState) {
     EXPECT_EQ(form.Ball_Y, 6525.0F);
     EXPECT_EQ(form.Ball_Step, (std::array<std::int16_t, 2>{0, 0}));
     EXPECT_TRUE(form.KeyPreview);
-    EXPECT_EQ(form.Hit_Down.size(), 53U);
-    EXPECT_EQ(form.Hit_Up.size(), 53U);
-    EXPECT_EQ(form.Lay_Top.size(), 53U);
-    EXPECT_EQ(form.Lay_Top[0].size(), 11U);
-    EXPECT_EQ(form.Lay_Left.size(), 53U);
-    EXPECT_EQ(form.Power_On.size(), 5U);
-    EXPECT_EQ(form.Power_Time.size(), 5U);
     for (std::size_t i = 0; i < form.Obj.size(); ++i) {
         EXPECT_EQ(form.Hit_Down[i], 0.0);
     }

@@ -1,5 +1,5 @@
 #include "bot.h"
-#include "board/keys.h"
+#include "board/rules.h"
 
 #include "invariants.h"
 
@@ -21,11 +21,11 @@ using session::Event;
 using session::Kind;
 
 using namespace keys;
+using rules::BombReach;
+using rules::PaddleStep;
+using rules::PrizeFall;
 
-constexpr float PaddleStep = 138;   // twips a held arrow moves the paddle per beat
-constexpr float PrizeFall = 17;     // twips a prize falls per beat
 constexpr float Deadband = 150;     // twips off the aim at which the paddle is left alone
-constexpr float BombReach = 1100;   // twips along each axis
 constexpr int LookAheadBeats = 400; // the ball crosses the field in fewer
 constexpr std::uint64_t PauseBeats = 32;
 constexpr std::uint64_t TrappedBeats = 3 * BeatsPerSecond;

@@ -1,4 +1,4 @@
-#include "board/keys.h"
+#include "board/rules.h"
 #include "bot.h"
 #include "fake_platform.h"
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "board/form1.h"
+#include "board/rules.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -66,7 +67,7 @@ inline std::string brokenState(const Form1& f) {
     if (f.Key_Hold != 0 && f.Key_Hold != -1) {
         return "Key_Hold is " + std::to_string(f.Key_Hold);
     }
-    if (f.Key_Dir != 0 && f.Key_Dir != 37 && f.Key_Dir != 39) {
+    if (f.Key_Dir != 0 && f.Key_Dir != keys::KeyLeft && f.Key_Dir != keys::KeyRight) {
         return "Key_Dir is " + std::to_string(f.Key_Dir);
     }
     for (std::size_t k = 0; k < f.Power_On.size(); ++k) {

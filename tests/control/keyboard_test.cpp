@@ -1,4 +1,4 @@
-#include "board/keys.h"
+#include "board/rules.h"
 #include "fake_platform.h"
 #include "print_case.h"
 

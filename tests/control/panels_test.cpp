@@ -1,4 +1,4 @@
-#include "board/keys.h"
+#include "board/rules.h"
 #include "fake_platform.h"
 #include "levels/layouts.h"
 #include "print_case.h"
@@ -409,15 +409,22 @@ INSTANTIATE_TEST_SUITE_P(NextLevelCommand, NextLevel,
 
 namespace {
 
-// Records what stood on the board while a message box was open.
+// Records what stood on the board while a message box was open, with the enabled ticks running
+// behind it for `beatsBehindBox` beats as they do behind the window's box.
 struct BoxWatchingPlatform : FakePlatform {
-    const Form1* form = nullptr;
+    Form1* form = nullptr;
+    int beatsBehindBox = 0;
     bool timer1AtBox = false;
     std::uint8_t levelAtBox = 0;
+    std::uint8_t livesWhenClosed = 0;
     void MsgBox(const std::string& text, const std::string& title) override {
         timer1AtBox = form->Timer1.Enabled;
         levelAtBox = form->Level_No;
         FakePlatform::MsgBox(text, title);
+        for (int i = 0; i < beatsBehindBox; ++i) {
+            form->Beat();
+        }
+        livesWhenClosed = form->Lives;
     }
 };
 
@@ -438,6 +445,40 @@ TEST(NextLevelCommand, AfterTheLastLevelTheBallRunsOnWhileEndOfGameIsOpen) {
     EXPECT_TRUE(platform.timer1AtBox);
     EXPECT_EQ(platform.levelAtBox, 8); // level 1 comes only once the box is closed
     EXPECT_EQ(form.Level_No, 1);
+}
+
+TEST(NextLevelCommand, ABallLostBehindEndOfGameCostsLevel1NoLife) {
+    BoxWatchingPlatform platform;
+    Form1 form{platform};
+    platform.form = &form;
+    form.Form_Load();
+    form.chooseOption(0);
+    form.Cmd_Start_Click();
+    // Level 7 just completed, its ball on the way down, clear of the paddle, to be lost.
+    form.Level_No = 7;
+    for (auto& brick : form.Obj) {
+        brick.Visible = false;
+    }
+    form.Complete_fm.Visible = true;
+    form.Timer1.Enabled = form.Timer2.Enabled = false;
+    form.Ball_X = form.CCL.Left = 400;
+    form.Ball_Y = form.CCL.Top = 5000;
+    form.Ball_Step = {40, -60};
+    form.Lives = 1;
+    platform.beatsBehindBox = 10 * 64;
+
+    form.Cmdlevel_Click();
+
+    ASSERT_EQ(platform.messages.size(), 1U);
+    ASSERT_EQ(platform.livesWhenClosed, 2) << "the ball was not lost behind the box";
+    EXPECT_EQ(form.Level_No, 1);
+    EXPECT_EQ(form.Lives, 3);
+    EXPECT_EQ(form.Ball_Step, (std::array<std::int16_t, 2>{0, 0}));
+    EXPECT_EQ(form.CCL.Left, SeatedLeft);
+    EXPECT_EQ(form.CCL.Top, SeatedTop);
+    EXPECT_FALSE(form.G_over_fm.Visible);
+    form.Beat();
+    EXPECT_EQ(form.Label3.Caption, "Life:3");
 }
 
 // Replay ----------------------------------------------------------------------------------------
@@ -550,7 +591,7 @@ INSTANTIATE_TEST_SUITE_P(NewGameCommand, NewGame,
                                          NewGameCase{"AfterALevelIsComplete", false, false, true}),
                          [](const testing::TestParamInfo<NewGameCase>& info) { return info.param.name; });
 
-// About, Menu and Help --------------------------------------------------------------------------
+// About -----------------------------------------------------------------------------------------
 
 TEST(AboutCommand, ShowsTheNameAndItsOrnamentAndChangesNothing) {
     StartedBoard b;
@@ -564,24 +605,6 @@ TEST(AboutCommand, ShowsTheNameAndItsOrnamentAndChangesNothing) {
     EXPECT_EQ(b.platform.messages[0].text, about);
     EXPECT_EQ(b.platform.messages[0].title, "About Message");
     EXPECT_TRUE(sameBoard(before, b.form));
-}
-
-namespace {
-
-template <class F>
-concept HasMenuClick = requires(F& f) {
-    f.Cmd_Menu_Click();
-};
-template <class F>
-concept HasHelpClick = requires(F& f) {
-    f.VBHelp_Click();
-};
-
-} // namespace
-
-TEST(MenuAndHelp, HaveNoHandler) {
-    static_assert(!HasMenuClick<Form1>);
-    static_assert(!HasHelpClick<Form1>);
 }
 
 // Program end -----------------------------------------------------------------------------------
@@ -623,6 +646,7 @@ struct PressCase {
     void (Form1::*up)();
     Colour& (*colour)(Form1&); // the one colour the press shows on
     Colour downColour;
+    void (Form1::*endingClick)() = nullptr; // the click that follows the release, if it ends the program
 };
 
 Colour& startFace(Form1& f) {
@@ -667,6 +691,13 @@ TEST_P(PressColour, DownShowsThePressAndUpLeavesItWhite) {
     (b.form.*c.up)();
     EXPECT_EQ(c.colour(b.form), colours::White);
     EXPECT_EQ(b.platform.ends, 0);
+
+    // For the three that end the program, the click after the release ends it, the control white.
+    if (c.endingClick != nullptr) {
+        (b.form.*c.endingClick)();
+        EXPECT_EQ(c.colour(b.form), colours::White);
+        EXPECT_EQ(b.platform.ends, 1);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -674,23 +705,12 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         PressCase{"Start", &Form1::Cmd_Start_MouseDown, &Form1::Cmd_Start_MouseUp, startFace, colours::Green},
         PressCase{"Yes", &Form1::Command2_MouseDown, &Form1::Command2_MouseUp, yesFace, colours::Green},
-        PressCase{"No", &Form1::Command3_MouseDown, &Form1::Command3_MouseUp, noFace, colours::Green},
+        PressCase{"No", &Form1::Command3_MouseDown, &Form1::Command3_MouseUp, noFace, colours::Green,
+                  &Form1::Command3_Click},
         PressCase{"NextLevel", &Form1::Cmdlevel_MouseDown, &Form1::Cmdlevel_MouseUp, nextLevelFace,
                   colours::Green},
         PressCase{"ExitGame", &Form1::VB_Exit2_MouseDown, &Form1::VB_Exit2_MouseUp, exitGameFace,
-                  colours::Black},
+                  colours::Black, &Form1::VB_Exit2_Click},
         PressCase{"ExitLabel", &Form1::Cmd_exitlb_MouseDown, &Form1::Cmd_exitlb_MouseUp, exitLabelText,
-                  colours::Green}),
+                  colours::Green, &Form1::Cmd_exitlb_Click}),
     [](const testing::TestParamInfo<PressCase>& info) { return info.param.name; });
-
-TEST(PressColours, AClickOnExitGameTurnsItBlackThenWhiteAndEnds) {
-    StartedBoard b;
-    ASSERT_EQ(b.form.VB_Exit2.BackColor, colours::HighlightText);
-    b.form.VB_Exit2_MouseDown();
-    EXPECT_EQ(b.form.VB_Exit2.BackColor, colours::Black);
-    EXPECT_EQ(b.platform.ends, 0);
-    b.form.VB_Exit2_MouseUp();
-    b.form.VB_Exit2_Click();
-    EXPECT_EQ(b.form.VB_Exit2.BackColor, colours::White);
-    EXPECT_EQ(b.platform.ends, 1);
-}

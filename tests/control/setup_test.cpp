@@ -74,8 +74,6 @@ TEST(ComputingHits, ShowsEveryBrickDisablesEveryPowerAndZeroesTheCounters) {
         EXPECT_FALSE(b.form.Obj[i].Enabled) << i;
         EXPECT_EQ(b.form.Hit_Down[i], 0.0) << i;
         EXPECT_EQ(b.form.Hit_Up[i], 0.0) << i;
-        // A zeroed counter must reach exactly 0.1 on the first contact, or no brick would break.
-        EXPECT_EQ(b.form.Hit_Down[i] + 0.1, 0.1) << i;
     }
     for (const auto& label : b.form.Magics) {
         EXPECT_FALSE(label.Enabled);

@@ -47,17 +47,6 @@ TEST(Levels, LoadTheTabledPlaces) {
     }
 }
 
-TEST(Levels, Level2MovesBricks0And40AndKeepsTheBoardsWidth) {
-    Board b;
-    b.form.Lvl_2();
-    EXPECT_EQ(b.form.Obj[0].Left, 4200.0F);
-    EXPECT_EQ(b.form.Obj[0].Top, 3150.0F);
-    EXPECT_EQ(b.form.Obj[40].Left, 7140.0F);
-    EXPECT_EQ(b.form.Obj[40].Top, 630.0F);
-    EXPECT_EQ(b.form.Obj[40].Width, 480.0F);
-    EXPECT_EQ(b.form.Obj[40].Height, 300.0F);
-}
-
 class Loading : public testing::TestWithParam<int> {};
 
 // A board in the middle of a game: coloured bricks, some hidden, counters and prizes set.

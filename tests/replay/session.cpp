@@ -239,6 +239,9 @@ float SessionPlatform::Rnd() {
 
 void SessionPlatform::MsgBox(const std::string& text, const std::string& title) {
     messages_.push_back(title + ": " + text);
+    for (std::int32_t i = 0; board_ != nullptr && i < BoxBeats; ++i) {
+        board_->Beat();
+    }
 }
 
 void SessionPlatform::nextSecond() {
@@ -290,7 +293,9 @@ void send(Form1& form, SessionPlatform& platform, const Event& event) {
         return form.Form_KeyUp(static_cast<std::int16_t>(event.a), static_cast<std::int16_t>(event.b));
     case Kind::Click:
         if (validControl(event.a)) {
+            platform.setBoardBehindBoxes(&form);
             click(form, static_cast<Control>(event.a));
+            platform.setBoardBehindBoxes(nullptr);
         }
         return;
     case Kind::MouseDown:

@@ -65,10 +65,13 @@ void append(std::vector<Event>& events, const Event& event);
 
 // The scripted platform of a session. Draws come from the queued values first, then from a
 // generator started from the seed; the game's re-seeding is recorded but does not change them,
-// because the draws are the session's script. Message boxes return at once.
+// because the draws are the session's script. A message box stays open for BoxBeats beats of the
+// board that was clicked, its enabled ticks running behind the box as they do in the window; the
+// clock stands still meanwhile.
 class SessionPlatform : public Platform {
 public:
-    static constexpr float StartSeconds = 43200; // noon
+    static constexpr float StartSeconds = 43200;  // noon
+    static constexpr std::int32_t BoxBeats = 128; // two seconds, as a player reads and presses OK
 
     explicit SessionPlatform(std::uint64_t seed) : state_(seed) {}
 
@@ -83,6 +86,8 @@ public:
     void nextSecond();
     void setSecond(std::uint8_t second);
     void queueDraw(std::uint32_t bits24);
+    // The board whose ticks run behind a box; none, and a box returns at once.
+    void setBoardBehindBoxes(Form1* form) { board_ = form; }
 
     bool ended() const { return ended_; }
     std::uint64_t draws() const { return draws_; }
@@ -98,6 +103,7 @@ private:
     std::uint64_t draws_ = 0;
     std::uint64_t reseeds_ = 0;
     std::vector<std::string> messages_;
+    Form1* board_ = nullptr;
 };
 
 // Whether a player can send the event now. A panel's buttons and options can be clicked only

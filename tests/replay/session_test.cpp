@@ -111,6 +111,38 @@ TEST(SessionPlatform, DrawsFollowTheSeedAndTheQueueNotTheGamesReseeding) {
     EXPECT_EQ(a.draws(), 1002U);
 }
 
+// Behind a box the game goes on, as in the window: the session can lose a ball behind "End of game".
+TEST(SessionPlatform, TheClickedBoardTicksBehindAMessageBox) {
+    session::SessionPlatform platform(7);
+    Form1 form(platform);
+    form.Form_Load();
+    session::send(form, platform, {session::Kind::Choose, 0});
+    session::send(form, platform, {session::Kind::Click, static_cast<std::int32_t>(Control::Cmd_Start)});
+    form.Timer2.Enabled = form.Timer3.Enabled = true;
+    form.Ball_X = form.CCL.Left = 400;
+    form.Ball_Y = form.CCL.Top = 5000;
+    form.Ball_Step = {1, -1};
+
+    session::send(form, platform, {session::Kind::Click, static_cast<std::int32_t>(Control::VBAbout)});
+    EXPECT_EQ(form.CCL.Top, 5000.0F + session::SessionPlatform::BoxBeats);
+    EXPECT_TRUE(form.Timer2.Enabled);
+
+    // Level 7 completed with its ball on the way out: lost behind the box, and level 1 has 3 lives.
+    form.Level_No = 7;
+    form.Complete_fm.Visible = true;
+    form.Timer1.Enabled = form.Timer2.Enabled = false;
+    form.Ball_Step = {40, -60};
+    session::send(form, platform, {session::Kind::Click, static_cast<std::int32_t>(Control::Cmdlevel)});
+    EXPECT_EQ(form.Level_No, 1);
+    EXPECT_EQ(form.Lives, 3);
+    EXPECT_EQ(platform.messages().size(), 2U);
+
+    // Outside a click no board is set, and a box returns at once.
+    const float top = form.CCL.Top;
+    platform.MsgBox("text", "title");
+    EXPECT_EQ(form.CCL.Top, top);
+}
+
 TEST(SessionPlatform, ClockMovesOnAndJumpsWithinTheMinute) {
     session::SessionPlatform p(1);
     for (int i = 0; i < 59; ++i) {

@@ -2,6 +2,7 @@
 
 #include "window/beat_clock.h"
 
+#include <QDir>
 #include <QEventLoop>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -114,6 +115,14 @@ TEST(BeatClock, LogsTheStartOfEveryBeatInSteadyClockMicroseconds) {
 }
 
 TEST(BeatClock, ALogThatCannotBeOpenedWritesNothing) {
-    BeatLog log("/nonexistent-directory/beats");
-    log.record(steady_clock::now()); // and goes on without a file
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // A directory is no file to append to, and a file in a missing directory cannot be made.
+    for (const QString& path : {dir.path(), dir.filePath("missing/beats")}) {
+        BeatLog log(path.toLocal8Bit().constData());
+        for (int i = 0; i < 2 * BeatLog::BeatsPerFlush; ++i) {
+            log.record(steady_clock::now()); // and goes on without a file
+        }
+    }
+    EXPECT_TRUE(QDir(dir.path()).isEmpty());
 }

@@ -1,7 +1,7 @@
 // What the board window shows: its size and frame, the opening scene, the stacking of the layers,
 // and how little each sync asks to repaint.
 
-#include "board/keys.h"
+#include "board/rules.h"
 #include "window/scene_refs.h"
 #include "window_fixture.h"
 

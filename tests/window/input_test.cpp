@@ -1,7 +1,8 @@
 // How the player's input reaches the game: keys first to the form, then the focused widget;
 // mouse press, release and click on the panel buttons and the Exit label; options, menu, focus.
 
-#include "window/key_preview.h"
+#include "replay/state_hash.h"
+#include "window/game_key_filter.h"
 #include "window_fixture.h"
 
 #include <QAbstractButton>
@@ -232,6 +233,22 @@ TEST_F(WindowTest, FileMenuHoldsTheDesignItemsAndShortcuts) {
     EXPECT_EQ(platform.messages[0].title, "About Message");
 }
 
+// Menu on the level-complete panel and Help in the File menu have no handler: the board stays.
+TEST_F(WindowTest, ClickingMenuAndChoosingHelpChangeNothingInTheBoard) {
+    completeLevel();
+    ASSERT_TRUE(widget(Ctl::Cmd_Menu)->isVisible());
+    const std::uint64_t before = StateHash::of(form);
+
+    QTest::mouseClick(widget(Ctl::Cmd_Menu), Qt::LeftButton);
+    EXPECT_EQ(StateHash::of(form), before) << "Menu";
+    const QList<QAction*> items = window.menuBar()->actions()[0]->menu()->actions();
+    ASSERT_EQ(items[2]->text(), QStringLiteral("Help"));
+    items[2]->trigger();
+    EXPECT_EQ(StateHash::of(form), before) << "Help";
+    EXPECT_TRUE(platform.messages.empty());
+    EXPECT_EQ(platform.ends, 0);
+}
+
 TEST_F(WindowTest, CtrlNStartsANewGameAndCtrlEEnds) {
     activate();
     startGame();
@@ -285,4 +302,57 @@ TEST_F(WindowTest, EnterAndSpaceClickTheFocusedButton) {
         QTest::keyClick(widget(Ctl::Cmd_Start), key);
     }
     EXPECT_EQ(platform.messages.size(), 2U);
+}
+
+namespace {
+
+// Arrow keys on a focused panel button: the game hears each, and the focus stays where it was.
+void expectArrowsKeepTheFocus(QWidget& window, const Form1& form, QWidget* focused) {
+    struct Arrow {
+        Qt::Key key;
+        std::uint8_t dir; // what the game records while it is down
+    };
+    for (const Arrow a :
+         {Arrow{Qt::Key_Right, 39}, Arrow{Qt::Key_Down, 0}, Arrow{Qt::Key_Left, 37}, Arrow{Qt::Key_Up, 0}}) {
+        QTest::keyPress(window.focusWidget(), a.key);
+        EXPECT_EQ(form.Key_Hold, -1) << a.key;
+        EXPECT_EQ(form.Key_Dir, a.dir) << a.key;
+        QTest::keyRelease(window.focusWidget(), a.key);
+        EXPECT_EQ(window.focusWidget(), focused) << a.key;
+    }
+}
+
+} // namespace
+
+// A player still steering as the last ball goes: an arrow must not put the focus on No, whose
+// Return would end the program. Tab and Shift+Tab still move the focus.
+TEST_F(WindowTest, AnArrowAtGameOverKeepsTheFocusOnYesAndReturnPlaysOn) {
+    startGame();
+    form.Lives = 0;
+    window.beat();
+    ASSERT_EQ(window.focusWidget(), widget(Ctl::Command2));
+    expectArrowsKeepTheFocus(window, form, widget(Ctl::Command2));
+
+    QTest::keyClick(window.focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(window.focusWidget(), widget(Ctl::Command3));
+    QTest::keyClick(window.focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(window.focusWidget(), widget(Ctl::Command2));
+
+    QTest::keyClick(window.focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(platform.ends, 0);
+    EXPECT_FALSE(form.G_over_fm.Visible);
+    EXPECT_EQ(form.Lives, 3);
+}
+
+TEST_F(WindowTest, AnArrowAtTheLevelCompletePanelKeepsTheFocusOnNextLevel) {
+    completeLevel();
+    ASSERT_TRUE(form.Complete_fm.Visible);
+    widget(Ctl::Cmdlevel)->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(window.focusWidget(), widget(Ctl::Cmdlevel));
+    expectArrowsKeepTheFocus(window, form, widget(Ctl::Cmdlevel));
+
+    QTest::keyClick(window.focusWidget(), Qt::Key_Space);
+    EXPECT_EQ(platform.ends, 0);
+    EXPECT_FALSE(form.Complete_fm.Visible);
+    EXPECT_EQ(form.Level_No, 2);
 }

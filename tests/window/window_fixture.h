@@ -54,6 +54,15 @@ protected:
         form.Cmd_Start_Click();
         window.sync();
     }
+    // On to the level-complete panel: the brick tick finds no brick standing.
+    void completeLevel() {
+        startGame();
+        for (auto& brick : form.Obj) {
+            brick.Visible = false;
+        }
+        form.Timer2.Enabled = true;
+        window.beat();
+    }
 
     WatchingPlatform platform;
     Form1 form{platform};

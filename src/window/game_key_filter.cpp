@@ -1,6 +1,7 @@
-#include "window/key_preview.h"
+#include "window/game_key_filter.h"
 
 #include "board/form1.h"
+#include "board/rules.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -21,15 +22,15 @@ struct KeyCode {
 
 // The keys whose Qt code is not already their virtual-key code.
 constexpr std::array<KeyCode, 38> SpecialKeys{{
-    {Qt::Key_Backspace, 8}, {Qt::Key_Tab, 9},          {Qt::Key_Backtab, 9},  {Qt::Key_Return, 13},
-    {Qt::Key_Enter, 13},    {Qt::Key_Shift, 16},       {Qt::Key_Control, 17}, {Qt::Key_Alt, 18},
-    {Qt::Key_Pause, 19},    {Qt::Key_CapsLock, 20},    {Qt::Key_Escape, 27},  {Qt::Key_PageUp, 33},
-    {Qt::Key_PageDown, 34}, {Qt::Key_End, 35},         {Qt::Key_Home, 36},    {Qt::Key_Left, 37},
-    {Qt::Key_Up, 38},       {Qt::Key_Right, 39},       {Qt::Key_Down, 40},    {Qt::Key_Print, 44},
-    {Qt::Key_Insert, 45},   {Qt::Key_Delete, 46},      {Qt::Key_Meta, 91},    {Qt::Key_Menu, 93},
-    {Qt::Key_NumLock, 144}, {Qt::Key_ScrollLock, 145}, {Qt::Key_F1, 112},     {Qt::Key_F2, 113},
-    {Qt::Key_F3, 114},      {Qt::Key_F4, 115},         {Qt::Key_F5, 116},     {Qt::Key_F6, 117},
-    {Qt::Key_F7, 118},      {Qt::Key_F8, 119},         {Qt::Key_F9, 120},     {Qt::Key_F10, 121},
+    {Qt::Key_Backspace, 8}, {Qt::Key_Tab, 9},          {Qt::Key_Backtab, 9},       {Qt::Key_Return, 13},
+    {Qt::Key_Enter, 13},    {Qt::Key_Shift, 16},       {Qt::Key_Control, KeyCtrl}, {Qt::Key_Alt, 18},
+    {Qt::Key_Pause, 19},    {Qt::Key_CapsLock, 20},    {Qt::Key_Escape, 27},       {Qt::Key_PageUp, 33},
+    {Qt::Key_PageDown, 34}, {Qt::Key_End, 35},         {Qt::Key_Home, 36},         {Qt::Key_Left, KeyLeft},
+    {Qt::Key_Up, 38},       {Qt::Key_Right, KeyRight}, {Qt::Key_Down, 40},         {Qt::Key_Print, 44},
+    {Qt::Key_Insert, 45},   {Qt::Key_Delete, 46},      {Qt::Key_Meta, 91},         {Qt::Key_Menu, 93},
+    {Qt::Key_NumLock, 144}, {Qt::Key_ScrollLock, 145}, {Qt::Key_F1, KeyF1},        {Qt::Key_F2, KeyF2},
+    {Qt::Key_F3, KeyF3},    {Qt::Key_F4, KeyF4},       {Qt::Key_F5, KeyF5},        {Qt::Key_F6, 117},
+    {Qt::Key_F7, 118},      {Qt::Key_F8, 119},         {Qt::Key_F9, 120},          {Qt::Key_F10, 121},
     {Qt::Key_F11, 122},     {Qt::Key_F12, 123},
 }};
 
@@ -63,19 +64,19 @@ std::int16_t shiftSet(int qtKey, bool shift, bool ctrl, bool alt, bool press) {
 
 } // namespace keys
 
-KeyPreview::KeyPreview(QWidget& window, Form1& form, std::function<void()> afterKey)
+GameKeyFilter::GameKeyFilter(QWidget& window, Form1& form, std::function<void()> afterKey)
     : window_(window), form_(form), afterKey_(std::move(afterKey)) {
     qApp->installEventFilter(this);
 }
 
-bool KeyPreview::isFirstReceiver(const QObject* watched) const {
+bool GameKeyFilter::isFirstReceiver(const QObject* watched) const {
     // A key goes first to the window's focus widget, or to the window when none has the focus,
     // and then to each parent in turn; the filter sees it at every step but acts only on the first.
     const QWidget* first = window_.focusWidget();
     return watched == (first != nullptr ? first : &window_);
 }
 
-bool KeyPreview::eventFilter(QObject* watched, QEvent* event) {
+bool GameKeyFilter::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
@@ -105,7 +106,7 @@ bool KeyPreview::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
-void KeyPreview::deliver(const QKeyEvent& key) {
+void GameKeyFilter::deliver(const QKeyEvent& key) {
     const bool press = key.type() == QEvent::KeyPress;
     // X11 sends a release before every repeated press; a held key only repeats its key-down.
     if (!press && key.isAutoRepeat()) {
@@ -131,7 +132,7 @@ void KeyPreview::deliver(const QKeyEvent& key) {
     afterKey_();
 }
 
-void KeyPreview::releaseHeldKeys() {
+void GameKeyFilter::releaseHeldKeys() {
     if (held_.empty()) {
         return;
     }

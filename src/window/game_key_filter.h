@@ -10,12 +10,8 @@ class Form1;
 class QKeyEvent;
 class QWidget;
 
-// The key codes the game reads: Windows virtual-key codes and the Shift set.
+// The window's keys as the game reads them: Windows virtual-key codes and the Shift set.
 namespace keys {
-
-inline constexpr std::int16_t ShiftBit = 1;
-inline constexpr std::int16_t CtrlBit = 2;
-inline constexpr std::int16_t AltBit = 4;
 
 // The virtual-key code of a Qt key; keypad digits are the numeric pad's own codes.
 std::int16_t virtualKey(int qtKey, bool keypad);
@@ -25,13 +21,13 @@ std::int16_t shiftSet(int qtKey, bool shift, bool ctrl, bool alt, bool press);
 
 } // namespace keys
 
-// The form's KeyPreview: an application filter that hands every key of the board window to
-// the game before the focused widget, which then handles it as usual.
-class KeyPreview : public QObject {
+// What the form's KeyPreview asks of the window: an application filter that hands every key of
+// the board window to the game before the focused widget, which then handles it as usual.
+class GameKeyFilter : public QObject {
     Q_OBJECT
 public:
     // afterKey runs after the game has seen a key: the window syncs the scene.
-    KeyPreview(QWidget& window, Form1& form, std::function<void()> afterKey);
+    GameKeyFilter(QWidget& window, Form1& form, std::function<void()> afterKey);
     // While a key is down, tells the game that it came up; for when the window loses the keyboard.
     void releaseHeldKeys();
 
