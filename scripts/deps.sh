@@ -14,12 +14,17 @@ play_packages=(
     fonts-liberation2 fonts-comic-neue fonts-dejavu-core
 )
 # Tests, benchmarks, the clang runtime for the sanitizer and fuzzer passes, the validators
-# of the desktop entry and the AppStream metadata, and dpkg-shlibdeps for the package test.
+# of the desktop entry and the AppStream metadata, dpkg-shlibdeps for the package test, and
+# what the accessibility test runs beside the game.
 test_packages=(
     "${play_packages[@]}"
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev valgrind xvfb xauth
     desktop-file-utils appstream dpkg-dev
+    # The accessibility test: a session bus, the AT-SPI registry, a client and a window manager.
+    dbus-daemon dbus-bin at-spi2-core
+    python3-pyatspi
+    openbox
 )
 
 case "${1:-}" in

@@ -1,8 +1,10 @@
 #include "window/board_window.h"
 
+#include "window/board_accessible.h"
 #include "window/scene_refs.h"
 #include "window/scene_widgets.h"
 
+#include <QAccessible>
 #include <QCloseEvent>
 #include <QKeySequence>
 #include <QMenu>
@@ -11,6 +13,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
 #include <QWindow>
 
 #include <functional>
@@ -179,6 +182,7 @@ void apply(QWidget& widget, const OptionButton& now, const OptionButton& was, bo
 
 BoardWindow::BoardWindow(Form1& form, Platform& platform)
     : form_(form), platform_(platform), shown_(form), gameKeys_(*this, form, [this] { sync(); }) {
+    board_accessible::install();
     form_.Form_Load();
     shown_ = form_;
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
@@ -356,6 +360,9 @@ void BoardWindow::syncAll(bool all) {
     }
     keepFocusOnAShownControl();
     applyFocusRequest();
+    if (QAccessible::isActive()) {
+        board_accessible::announce(*this, QAccessible::updateAccessibility);
+    }
 }
 
 void BoardWindow::keepFocusOnAShownControl() {
@@ -567,6 +574,24 @@ void BoardWindow::exitLabelRelease(const QMouseEvent& event) {
         form_.Cmd_exitlb_Click();
     }
     sync();
+}
+
+void BoardWindow::pressExitLabel() {
+    if (exitPressedWith_ != Qt::NoButton) {
+        return;
+    }
+    const QPointF at = labelTextRect({Ctl::Cmd_exitlb}).center();
+    const auto mouse = [this, at](QEvent::Type type, Qt::MouseButtons held) {
+        return QMouseEvent(type, at, surface_->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+    };
+    exitLabelPress(mouse(QEvent::MouseButtonPress, Qt::LeftButton));
+    if (exitPressedWith_ == Qt::NoButton) {
+        return; // hidden or disabled: a click would not take either
+    }
+    // As long as a button's animated click holds it down, so that the press colour shows.
+    constexpr int HeldMs = 100;
+    QTimer::singleShot(HeldMs, this,
+                       [this, mouse] { exitLabelRelease(mouse(QEvent::MouseButtonRelease, {})); });
 }
 
 QRect BoardWindow::centredClient(QSize client, QMargins frame, const QRect& screen) {

@@ -37,6 +37,9 @@ public:
     // The game's focus request; it takes effect at the end of the next sync, once the button's
     // panel is shown.
     void focusButton(const PushButton& button);
+    // The Exit label pressed and, a moment later, released where it lies, as a mouse clicks it;
+    // for the accessibility clients, whose Press has no mouse.
+    void pressExitLabel();
 
     // For tests and benchmarks: the widget of a windowed object, the client area, the painted
     // text of a windowless label (in its container's pixels), and what the last sync asked to
@@ -45,6 +48,8 @@ public:
     QWidget* clientArea() const;
     QRectF labelTextRect(SceneRef label) const;
     const QRegion& lastRepaint() const { return lastRepaint_; }
+    // The scene as the widgets and the painting show it, as of the last sync.
+    const Form1& shownScene() const { return shown_; }
 
     // Where a client area goes so that the whole window, frame and all, is centred on the screen.
     static QRect centredClient(QSize client, QMargins frame, const QRect& screen);

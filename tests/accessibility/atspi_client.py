@@ -1,0 +1,157 @@
+"""A screen reader's client plays the first steps of a game through the accessibility bus.
+
+It reads the side panel, the powers and Exit, chooses a difficulty, presses Start, launches the
+ball with Ctrl and hears the play clock run, then ends the program with Exit. Every wait is
+bounded; the first thing that is not as a player needs it fails the run with a message.
+"""
+
+import sys
+import time
+
+import pyatspi
+from gi.repository import GLib
+
+APP = "TwinBreak"
+PATIENCE = 20.0  # seconds for anything the program has to do
+
+
+def fail(message):
+    print("FAIL: " + message, file=sys.stderr)
+    sys.exit(1)
+
+
+def wait_for(what, test, patience=PATIENCE):
+    deadline = time.monotonic() + patience
+    while True:
+        found = test()
+        if found:
+            return found
+        if time.monotonic() > deadline:
+            fail("gave up waiting for " + what)
+        time.sleep(0.05)
+
+
+def application():
+    def find():
+        desktop = pyatspi.Registry.getDesktop(0)
+        for app in desktop:
+            if app is not None and app.name == APP:
+                return app
+        return None
+
+    return wait_for("the program on the bus", find)
+
+
+def walk(node):
+    yield node
+    for child in node:
+        if child is not None:
+            yield from walk(child)
+
+
+def find(root, name, role=None):
+    for node in walk(root):
+        if node.name == name and (role is None or node.getRoleName() == role):
+            return node
+    return None
+
+
+def expect(root, name, role):
+    node = find(root, name, role)
+    if node is None:
+        fail("no %s named %r; the tree has: %s" % (role, name, sorted({n.name for n in walk(root)})))
+    return node
+
+
+def has(node, state):
+    return node.getState().contains(state)
+
+
+def do(node, action):
+    actions = node.queryAction()
+    names = [actions.getName(i) for i in range(actions.nActions)]
+    if action not in names:
+        fail("%r offers %s, not %s" % (node.name, names, action))
+    actions.doAction(names.index(action))
+
+
+def main():
+    app = application()
+    board = wait_for("the board", lambda: find(app, "Board"))
+
+    # The side panel, the powers and Exit are there to be read.
+    for caption in ("Level:1", "Score:0"):
+        label = expect(board, caption, "label")
+        if not has(label, pyatspi.STATE_SHOWING):
+            fail("%r is not showing" % caption)
+    life = [n.name for n in board if n is not None and n.name.startswith("Life")]
+    if life not in (["Life :3"], ["Life:3"]):
+        fail("the lives read %s" % life)
+    clock = expect(board, "Time:00:00", "label")
+    powers = expect(board, "Powers", None)
+    names = [p.name for p in powers]
+    if names != ["Wide Plate (F1)", "Strong Plate (F2)", "Huge Ball (F3)", "Super Ball(F4)", "TnT (f5)"]:
+        fail("the powers read %s" % names)
+    for power in powers:
+        if power.getRoleName() != "label" or has(power, pyatspi.STATE_ENABLED):
+            fail("%r should be a disabled label at start" % power.name)
+    exit_label = expect(board, "Exit", "push button")
+    if not has(exit_label, pyatspi.STATE_ENABLED):
+        fail("Exit is disabled")
+
+    # Two choices in a row: only the last one is checked.
+    panel = expect(board, "Select Difficulty Level", None)
+    options = {name: expect(panel, name, "radio button") for name in ("Easy", "Medium", "Hard", "Very Hard")}
+    do(options["Easy"], "Press")
+    do(options["Medium"], "Press")
+    checked = wait_for(
+        "Medium alone checked",
+        lambda: (lambda c: c if c == ["Medium"] else None)(
+            [n for n, o in options.items() if has(o, pyatspi.STATE_CHECKED)]
+        ),
+    )
+    print("checked: %s" % checked)
+
+    # Start takes that choice: the panel hides and no error box opens.
+    do(expect(panel, "Start", "push button"), "Press")
+    wait_for("the difficulty panel to hide", lambda: not has(panel, pyatspi.STATE_SHOWING))
+    boxes = [w.name for w in app if w is not None and w.name != "Level_1"]
+    if boxes:
+        fail("a window besides the board opened: %s" % boxes)
+    if not find(board, "Brick 0", "push button") or not has(find(board, "Brick 0"), pyatspi.STATE_SHOWING):
+        fail("the bricks are not showing after Start")
+
+    # Ctrl launches the ball; the clock then runs, and its label says so as it changes.
+    heard = []
+
+    def on_name(event):
+        if event.source is not None and event.source.name.startswith("Time:"):
+            heard.append(event.source.name)
+            if event.source.name != "Time:00:00":
+                pyatspi.Registry.stop()
+
+    pyatspi.Registry.registerEventListener(on_name, "object:property-change:accessible-name")
+    frame = board.parent
+    wait_for("the board's window to have the keyboard", lambda: has(frame, pyatspi.STATE_ACTIVE))
+    time.sleep(0.5)  # a player's moment after Start: the ball has settled on the paddle
+    # By key code: the registry types no modifier given as a key symbol. Xvfb's keyboard is
+    # the evdev one, whose left Ctrl is 37.
+    control_l = 37
+    pyatspi.Registry.generateKeyboardEvent(control_l, None, pyatspi.KEY_PRESSRELEASE)
+    GLib.timeout_add(int(PATIENCE * 1000), pyatspi.Registry.stop)
+    pyatspi.Registry.start()
+    pyatspi.Registry.deregisterEventListener(on_name, "object:property-change:accessible-name")
+    if not heard or heard[-1] == "Time:00:00":
+        fresh = [n.name for n in board if n is not None and n.name.startswith("Time")]
+        fail("no running clock was announced; heard %s, the clock reads %s" % (heard, fresh))
+    if clock.name == "Time:00:00":
+        fail("the clock label still reads Time:00:00")
+    print("clock: %s" % clock.name)
+
+    # Exit, pressed as a click, ends the program.
+    do(exit_label, "Press")
+    print("pressed Exit")
+
+
+if __name__ == "__main__":
+    main()
