@@ -1,6 +1,6 @@
 #include "window/board_window.h"
 
-#include "window/scene_refs.h"
+#include "board/members.h"
 #include "window/scene_widgets.h"
 
 #include <QCloseEvent>

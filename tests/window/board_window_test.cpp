@@ -2,7 +2,7 @@
 // and how little each sync asks to repaint.
 
 #include "board/keys.h"
-#include "window/scene_refs.h"
+#include "board/members.h"
 #include "window_fixture.h"
 
 #include <QAccessible>
