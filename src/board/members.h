@@ -143,6 +143,28 @@ template <class Fn> constexpr void forEachMember(Fn&& fn) {
     std::apply([&](const auto&... entry) { (fn(entry), ...); }, OtherMembers);
 }
 
+// The design name of a scene object, and of any other member.
+constexpr std::string_view nameOf(Ctl control) {
+    std::string_view name;
+    forEachObject([&](const auto& entry) {
+        if (entry.control == control) {
+            name = entry.name;
+        }
+    });
+    return name;
+}
+template <class M> constexpr std::string_view nameOf(M Form1::*member) {
+    std::string_view name;
+    forEachMember([&](const auto& entry) {
+        if constexpr (std::is_same_v<typename std::remove_cvref_t<decltype(entry)>::type, M>) {
+            if (entry.member == member) {
+                name = entry.name;
+            }
+        }
+    });
+    return name;
+}
+
 // fn(property) for each property of a scene object, each element of an array, or the value itself.
 template <class T, class Fn> void forEachProperty(T& value, Fn&& fn) {
     if constexpr (requires { value.tie(); }) {

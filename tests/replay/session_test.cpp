@@ -9,6 +9,7 @@
 namespace {
 
 using session::Control;
+using session::control;
 using session::Event;
 using session::Kind;
 
@@ -43,23 +44,23 @@ void showCompleteOverDifficulty(Form1& f) {
 TEST(SessionReach, OnlyWhatIsOnScreenCanBeClicked) {
     const auto none = [](Form1&) {};
     const std::array<Reach, 16> cases{{
-        {"fresh", none, click(Control::Cmd_Start), true},
+        {"fresh", none, click(control(Ctl::Cmd_Start)), true},
         {"fresh", none, {Kind::Choose, 3}, true},
         {"fresh", none, {Kind::Choose, 4}, false},
-        {"fresh", none, click(Control::Command2), false},
-        {"fresh", none, {Kind::MouseDown, static_cast<std::int32_t>(Control::Cmdlevel)}, false},
-        {"fresh", none, click(Control::Cmd_exitlb), true},
-        {"fresh", none, click(Control::VBAbout), true},
-        {"fresh", none, {Kind::Click, 10}, false},
-        {"game over", showOver, click(Control::Command3), true},
-        {"game over", showOver, click(Control::Cmd_Start), false},
+        {"fresh", none, click(control(Ctl::Command2)), false},
+        {"fresh", none, {Kind::MouseDown, static_cast<std::int32_t>(control(Ctl::Cmdlevel))}, false},
+        {"fresh", none, click(control(Ctl::Cmd_exitlb)), true},
+        {"fresh", none, click(control(&Form1::VBAbout)), true},
+        {"fresh", none, {Kind::Click, static_cast<std::int32_t>(session::ControlCount)}, false},
+        {"game over", showOver, click(control(Ctl::Command3)), true},
+        {"game over", showOver, click(control(Ctl::Cmd_Start)), false},
         {"game over", showOver, {Kind::Choose, 0}, false},
-        {"level complete", showComplete, click(Control::VB_Replay), true},
+        {"level complete", showComplete, click(control(Ctl::VB_Replay)), true},
         // The game-over panel covers the whole level-complete panel.
-        {"both", showOverAndComplete, click(Control::VB_Exit2), false},
-        {"both", showOverAndComplete, click(Control::Command2), true},
+        {"both", showOverAndComplete, click(control(Ctl::VB_Exit2)), false},
+        {"both", showOverAndComplete, click(control(Ctl::Command2)), true},
         // The level-complete panel covers Start, but only part of the Easy option.
-        {"complete over difficulty", showCompleteOverDifficulty, click(Control::Cmd_Start), false},
+        {"complete over difficulty", showCompleteOverDifficulty, click(control(Ctl::Cmd_Start)), false},
         {"complete over difficulty", showCompleteOverDifficulty, {Kind::Choose, 0}, true},
     }};
     for (const Reach& c : cases) {
