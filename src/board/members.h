@@ -165,6 +165,17 @@ template <class M> constexpr std::string_view nameOf(M Form1::*member) {
     return name;
 }
 
+// How many elements a scene object has: its array's size, or 1.
+constexpr std::size_t elementCount(Ctl control) {
+    std::size_t count = 0;
+    forEachObject([&](const auto& entry) {
+        if (entry.control == control) {
+            count = Elements<typename std::remove_cvref_t<decltype(entry)>::type>::count;
+        }
+    });
+    return count;
+}
+
 // fn(property) for each property of a scene object, each element of an array, or the value itself.
 template <class T, class Fn> void forEachProperty(T& value, Fn&& fn) {
     if constexpr (requires { value.tie(); }) {
