@@ -212,27 +212,35 @@ template <class Picks> constexpr Slots slotsOf() {
     return numbering;
 }
 
-namespace detail {
-template <std::size_t K, class Fn> decltype(auto) visitEntry(Fn& fn, std::size_t index) {
-    using M = typename std::tuple_element_t<K, std::remove_const_t<decltype(SceneObjects)>>::type;
-    if (index >= Elements<M>::count) {
-        throw std::out_of_range("scene object index");
-    }
-    return fn(std::integral_constant<std::size_t, K>{}, index);
-}
-} // namespace detail
-
 // Calls fn(std::integral_constant<std::size_t, K>{}, index) for the object that ref names, K being
-// its place in SceneObjects; a ref that names no object throws.
+// its place in SceneObjects, and returns what fn returns (nothing, or a value type); a ref that
+// names no object throws.
 template <class Fn> decltype(auto) visitEntry(SceneRef ref, Fn&& fn) {
-    return [&]<std::size_t... K>(std::index_sequence<K...>)->decltype(auto) {
-        using Result = decltype(detail::visitEntry<0>(fn, 0));
-        constexpr std::array<Result (*)(Fn&, std::size_t), ObjectCount> table{&detail::visitEntry<K, Fn>...};
-        const auto k = static_cast<std::size_t>(ref.control);
-        if (k >= table.size()) {
-            throw std::out_of_range("scene object");
+    constexpr auto counts = [] {
+        std::array<std::size_t, ObjectCount> n{};
+        std::size_t k = 0;
+        forEachObject([&](const auto& entry) {
+            n[k++] = Elements<typename std::remove_cvref_t<decltype(entry)>::type>::count;
+        });
+        return n;
+    }();
+    const auto k = static_cast<std::size_t>(ref.control);
+    if (k >= ObjectCount || ref.index >= counts[k]) {
+        throw std::out_of_range("scene object");
+    }
+    const std::size_t index = ref.index;
+    using Result = decltype(fn(std::integral_constant<std::size_t, 0>{}, index));
+    // A chain of comparisons that the compiler turns into a jump table, with every call inlined.
+    return [&]<std::size_t... K>(std::index_sequence<K...>) {
+        if constexpr (std::is_void_v<Result>) {
+            static_cast<void>(
+                ((k == K && (fn(std::integral_constant<std::size_t, K>{}, index), true)) || ...));
+        } else {
+            Result result{};
+            static_cast<void>(
+                ((k == K && (result = fn(std::integral_constant<std::size_t, K>{}, index), true)) || ...));
+            return result;
         }
-        return table[k](fn, ref.index);
     }
     (std::make_index_sequence<ObjectCount>{});
 }
