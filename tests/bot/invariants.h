@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <tuple>
 #include <type_traits>
 
 // The game's invariants, as every handler must leave them. Returns the first one broken, or an
@@ -13,17 +14,44 @@ namespace invariants {
 
 namespace detail {
 
-// Every float of the board: the scene objects' places and sizes, the ball's computed position,
-// the layout tables.
+template <typename Object> bool finitePlace(const Object& o) {
+    if constexpr (requires { o.X1; }) {
+        return std::isfinite(o.X1) && std::isfinite(o.Y1) && std::isfinite(o.X2) && std::isfinite(o.Y2);
+    } else {
+        return std::isfinite(o.Left) && std::isfinite(o.Top) && std::isfinite(o.Width) &&
+               std::isfinite(o.Height);
+    }
+}
+
+// The places of every scene object, and every float of the state but the layout tables, which
+// only feed the bricks' places. Places only: walking every property would cost more than the
+// beat it checks.
 inline bool finiteState(const Form1& f) {
     bool finite = true;
-    scene::forEachMember([&](const auto& entry) {
-        scene::forEachProperty(f.*entry.member, [&](const auto& value) {
-            if constexpr (std::is_floating_point_v<std::remove_cvref_t<decltype(value)>>) {
-                finite = finite && std::isfinite(value);
-            }
-        });
+    scene::forEachObject([&](const auto& entry) {
+        const auto& object = f.*entry.member;
+        using Elements = scene::Elements<std::remove_cvref_t<decltype(object)>>;
+        for (std::size_t i = 0; i < Elements::count; ++i) {
+            finite = finite && finitePlace(Elements::at(object, i));
+        }
     });
+    std::apply(
+        [&](const auto&... entry) {
+            const auto check = [&](const auto& member) {
+                using M = std::remove_cvref_t<decltype(member)>;
+                if constexpr (std::is_floating_point_v<M>) {
+                    finite = finite && std::isfinite(member);
+                } else if constexpr (requires { std::tuple_size<M>::value; }) {
+                    if constexpr (std::is_floating_point_v<typename M::value_type>) {
+                        for (const auto v : member) {
+                            finite = finite && std::isfinite(v);
+                        }
+                    }
+                }
+            };
+            (check(f.*entry.member), ...);
+        },
+        scene::OtherMembers);
     return finite;
 }
 
@@ -76,8 +104,8 @@ inline std::string brokenState(const Form1& f) {
     return {};
 }
 
-// Every place and size of the scene, the ball's computed position and every other float of the
-// board is a finite number.
+// Every place and size of the scene, the ball's computed position and the contact counters are
+// finite numbers.
 inline std::string brokenPlaces(const Form1& f) {
     return detail::finiteState(f) ? std::string() : "a position is not finite";
 }
