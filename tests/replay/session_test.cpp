@@ -5,6 +5,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -127,3 +128,30 @@ TEST(SessionPlatform, ClockMovesOnAndJumpsWithinTheMinute) {
 }
 
 } // namespace
+
+// The fuzzer's corpus stores controls by number and recorded sessions by name: both must keep
+// meaning what they meant when they were written, whatever order the board's tables take.
+TEST(SessionControls, KeepTheNumbersAndNamesOfTheRecordedSessions) {
+    constexpr std::array<std::string_view, 10> Recorded{
+        "Cmd_Start", "Command2",   "Command3", "Cmdlevel", "VB_Replay",
+        "VB_Exit2",  "Cmd_exitlb", "VBNGame",  "VBAbout",  "VBExit",
+    };
+    ASSERT_EQ(session::ControlCount, Recorded.size());
+    for (std::size_t c = 0; c < Recorded.size(); ++c) {
+        EXPECT_EQ(session::controlName(static_cast<Control>(c)), Recorded[c]) << c;
+    }
+}
+
+// A click runs the handler the board names for it, and a press the press handlers: Next Level's
+// press turns it green, and its release white again.
+TEST(SessionControls, SendRunTheBoardsHandlers) {
+    session::SessionPlatform platform(1);
+    Form1 form(platform);
+    form.Form_Load();
+    session::send(form, platform, {Kind::MouseDown, static_cast<std::int32_t>(control(Ctl::Cmdlevel))});
+    EXPECT_EQ(form.Cmdlevel.BackColor, colours::Green);
+    session::send(form, platform, {Kind::MouseUp, static_cast<std::int32_t>(control(Ctl::Cmdlevel))});
+    EXPECT_EQ(form.Cmdlevel.BackColor, colours::White);
+    session::send(form, platform, click(control(&Form1::VBExit)));
+    EXPECT_TRUE(platform.ended());
+}
