@@ -165,15 +165,17 @@ template <class M> constexpr std::string_view nameOf(M Form1::*member) {
     return name;
 }
 
-// How many elements a scene object has: its array's size, or 1.
-constexpr std::size_t elementCount(Ctl control) {
-    std::size_t count = 0;
+// How many elements each scene object has, by Ctl: its array's size, or 1.
+inline constexpr std::array<std::size_t, ObjectCount> ElementCounts = [] {
+    std::array<std::size_t, ObjectCount> counts{};
+    std::size_t k = 0;
     forEachObject([&](const auto& entry) {
-        if (entry.control == control) {
-            count = Elements<typename std::remove_cvref_t<decltype(entry)>::type>::count;
-        }
+        counts[k++] = Elements<typename std::remove_cvref_t<decltype(entry)>::type>::count;
     });
-    return count;
+    return counts;
+}();
+constexpr std::size_t elementCount(Ctl control) {
+    return ElementCounts.at(static_cast<std::size_t>(control));
 }
 
 // fn(property) for each property of a scene object, each element of an array, or the value itself.
@@ -216,21 +218,14 @@ template <class Picks> constexpr Slots slotsOf() {
 // its place in SceneObjects, and returns what fn returns (nothing, or a value type); a ref that
 // names no object throws.
 template <class Fn> decltype(auto) visitEntry(SceneRef ref, Fn&& fn) {
-    constexpr auto counts = [] {
-        std::array<std::size_t, ObjectCount> n{};
-        std::size_t k = 0;
-        forEachObject([&](const auto& entry) {
-            n[k++] = Elements<typename std::remove_cvref_t<decltype(entry)>::type>::count;
-        });
-        return n;
-    }();
     const auto k = static_cast<std::size_t>(ref.control);
-    if (k >= ObjectCount || ref.index >= counts[k]) {
+    if (k >= ObjectCount || ref.index >= ElementCounts[k]) {
         throw std::out_of_range("scene object");
     }
     const std::size_t index = ref.index;
     using Result = decltype(fn(std::integral_constant<std::size_t, 0>{}, index));
-    // A chain of comparisons that the compiler turns into a jump table, with every call inlined.
+    // A chain of comparisons with every call inlined: as cheap as a switch, unlike a table of
+    // function pointers.
     return [&]<std::size_t... K>(std::index_sequence<K...>) {
         if constexpr (std::is_void_v<Result>) {
             static_cast<void>(

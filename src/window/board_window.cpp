@@ -199,7 +199,7 @@ void BoardWindow::buildMenu() {
         QAction* action = fileMenu_->addAction(QString());
         menuActions_[k] = action;
         if (const auto click = design::MenuCommands[k].click) {
-            connect(action, &QAction::triggered, this, [this, click] {
+            connect(action, &QAction::triggered, this, [this, click = *click] {
                 std::invoke(click, form_); // not (form_.*click)(): GCC 12's vptr check reads a stale this
                 sync();
             });
@@ -218,9 +218,10 @@ void BoardWindow::wireInput() {
         };
     };
     for (const design::ClickTarget& target : design::ClickTargets) {
-        if (auto* button = qobject_cast<SceneButton*>(widgetOf({target.control}))) {
-            button->setHandlers({handler(target.handlers.mouseDown), handler(target.handlers.mouseUp),
-                                 handler(target.handlers.click)});
+        auto* button = qobject_cast<SceneButton*>(widgetOf({target.control}));
+        if (button != nullptr && target.handlers) {
+            button->setHandlers({handler(target.handlers->mouseDown), handler(target.handlers->mouseUp),
+                                 handler(target.handlers->click)});
         }
     }
     surface_->setMouseHandlers([this](const QMouseEvent& e) { exitLabelPress(e); },

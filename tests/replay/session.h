@@ -35,10 +35,10 @@ namespace detail {
 constexpr std::size_t controlCount() {
     std::size_t n = 0;
     for (const auto& target : design::ClickTargets) {
-        n += target.handlers.any() ? 1 : 0;
+        n += target.handlers ? 1 : 0;
     }
     for (const auto& command : design::MenuCommands) {
-        n += command.click != nullptr ? 1 : 0;
+        n += command.click ? 1 : 0;
     }
     return n;
 }
@@ -50,13 +50,13 @@ inline constexpr std::array<ControlEntry, ControlCount> Controls = [] {
     std::array<ControlEntry, ControlCount> controls{};
     std::size_t k = 0;
     for (const auto& target : design::ClickTargets) {
-        if (target.handlers.any()) {
-            controls[k++] = {.object = target.control, .handlers = target.handlers};
+        if (target.handlers) {
+            controls[k++] = {.object = target.control, .handlers = *target.handlers};
         }
     }
     for (const auto& command : design::MenuCommands) {
-        if (command.click != nullptr) {
-            controls[k++] = {.item = command.item, .handlers = {.click = command.click}};
+        if (command.click) {
+            controls[k++] = {.item = command.item, .handlers = {.click = *command.click}};
         }
     }
     return controls;
