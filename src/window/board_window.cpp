@@ -264,26 +264,23 @@ void BoardWindow::syncAll(bool all) {
         }
     });
 
-    const auto windowless = [&](QWidget& container, const auto& now, auto& was, art::LabelArt* text) {
-        if (all || !(now == was)) {
-            syncWindowless(container, now, was, all, text);
-        }
-    };
     // After the windowed objects, so that a container's visibility is already the scene's.
     scene::forEachObject([&](const auto& entry) {
         using T = EntryElement<decltype(entry)>;
         if constexpr (IsWindowless<T>) {
-            const auto c = static_cast<std::size_t>(entry.control);
-            QWidget& container = containerOf(entry.control);
             const auto& now = form_.*entry.member;
             auto& was = shown_.*entry.member;
             using Elements = scene::Elements<std::remove_cvref_t<decltype(now)>>;
             for (std::size_t i = 0; i < Elements::count; ++i) {
+                if (!all && Elements::at(now, i) == Elements::at(was, i)) {
+                    continue;
+                }
                 art::LabelArt* text = nullptr;
                 if constexpr (std::is_same_v<T, Label>) {
-                    text = &labelArt_[LabelSlots.first[c] + i];
+                    text = &labelArt_[LabelSlots.first[static_cast<std::size_t>(entry.control)] + i];
                 }
-                windowless(container, Elements::at(now, i), Elements::at(was, i), text);
+                syncWindowless(containerOf(entry.control), Elements::at(now, i), Elements::at(was, i), all,
+                               text);
             }
         }
     });
