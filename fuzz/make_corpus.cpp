@@ -16,6 +16,7 @@
 namespace {
 
 using session::Control;
+using session::control;
 using session::Event;
 using session::Kind;
 using session::Session;
@@ -49,7 +50,7 @@ void tap(Session& s, std::int16_t key, std::int16_t shift = 0) {
 
 void start(Session& s, int option) {
     s.events.push_back({Kind::Choose, option});
-    press(s, Control::Cmd_Start);
+    press(s, control(Ctl::Cmd_Start));
     s.events.push_back({Kind::Beats, 1});
 }
 
@@ -117,7 +118,7 @@ std::vector<Seed> seeds() {
              auto s = botSession(
                  easy, [](const Form1& f) { return f.Complete_fm.Visible; }, 0);
              if (s) {
-                 press(*s, Control::VB_Exit2);
+                 press(*s, control(Ctl::VB_Exit2));
              }
              return s;
          },
@@ -143,7 +144,7 @@ std::vector<Seed> seeds() {
              tap(s, 17, 2);
              seconds(s, 5);
              tap(s, 32);
-             s.events.push_back({Kind::Click, static_cast<std::int32_t>(Control::VBNGame)});
+             s.events.push_back({Kind::Click, static_cast<std::int32_t>(control(&Form1::VBNGame))});
              start(s, 3);
              tap(s, 17, 2); // no launch: Timer1 stayed stopped, and New Game cleared Ball_Prev
              tap(s, 32);
@@ -171,9 +172,9 @@ std::vector<Seed> seeds() {
         {"about_then_exit_label",
          [] {
              Session s{4, {}};
-             s.events.push_back({Kind::Click, static_cast<std::int32_t>(Control::VBAbout)});
+             s.events.push_back({Kind::Click, static_cast<std::int32_t>(control(&Form1::VBAbout))});
              s.events.push_back({Kind::Beats, 8});
-             press(s, Control::Cmd_exitlb);
+             press(s, control(Ctl::Cmd_exitlb));
              return std::optional(s);
          },
          [](const fuzz::Outcome& o) { return o.ended; }},

@@ -178,26 +178,6 @@ const std::array<SceneRef, 13> TabOrder{{
 }};
 // clang-format on
 
-std::optional<Ctl> containerOf(Ctl control) {
-    switch (control) {
-    case Ctl::Magics:
-        return Ctl::Powers;
-    case Ctl::Options:
-    case Ctl::Cmd_Start:
-        return Ctl::Difficult_fm;
-    case Ctl::Command2:
-    case Ctl::Command3:
-        return Ctl::G_over_fm;
-    case Ctl::Cmdlevel:
-    case Ctl::VB_Replay:
-    case Ctl::Cmd_Menu:
-    case Ctl::VB_Exit2:
-        return Ctl::Complete_fm;
-    default:
-        return std::nullopt;
-    }
-}
-
 } // namespace design
 
 Form1::Form1(Platform& platform)

@@ -15,42 +15,73 @@ class Form1 {
 public:
     explicit Form1(Platform& platform); // the design state, before Form_Load
 
-    // Scene, with the design values set by the constructor (board/design.cpp).
-    Shape GScreen, Shape1, Shape2, Shape3, Shape4, CCL;
-    Line Line1;
-    std::array<PictureBox, 2> plate;
-    std::array<PushButton, 53> Obj;
-    std::array<Image, 5> ImgPrize;
-    std::array<Image, 3> TNT_Img;
-    Label Label2, Label3, Label4, Label5, Label7, Cmd_exitlb;
-    std::array<Label, 5> Magics;
-    Frame Powers, Difficult_fm, G_over_fm, Complete_fm;
-    std::array<OptionButton, 4> Options;
-    PushButton Cmd_Start, Command2, Command3, Cmdlevel, VB_Replay, Cmd_Menu, VB_Exit2;
-    MenuItem Vbf, VBNGame, VBAbout, VBHelp, VBExit;
-    Timer Timer1, Timer2, Timer3;
-    std::string Caption;     // the window's caption
-    bool KeyPreview = false; // the form sees every key before the focused control
+    // Scene, with the design values set by the constructor (board/design.cpp). Positions are twips
+    // in the window's client area, or in the frame that holds the object. board/members.h lists
+    // these members once more, in this order.
+    Shape GScreen; // the play field; its edges are the walls and the lines where a ball is lost
+    Shape Shape1;  // left wall strip (scenery)
+    Shape Shape2;  // top strip (scenery)
+    Shape Shape3;  // right wall strip (scenery)
+    Shape Shape4;  // bottom strip (scenery)
+    Shape CCL;     // the ball
+    Line Line1;    // the rule between the side panel's counters and the Powers frame
+    std::array<PictureBox, 2> plate;     // the paddles: (0) bottom, moved by the arrows; (1) top, follows it
+    std::array<PushButton, 53> Obj;      // the bricks; a hidden brick is a broken one
+    std::array<Image, 5> ImgPrize;       // the prizes, one per power k, lying under bricks until they fall
+    std::array<Image, 3> TNT_Img;        // the TNT bombs that F5 drops; the third sets all three off
+    Label Label2;                        // the play clock, "Time:mm:ss"
+    Label Label3;                        // the lives, "Life:n"
+    Label Label4;                        // the score, "Score:n"
+    Label Label5;                        // the level, "Level:n"
+    Label Label7;                        // "Pause", shown while the game is paused
+    Label Cmd_exitlb;                    // the "Exit" label, which serves as a button
+    std::array<Label, 5> Magics;         // the power labels; enabled while power k may be triggered
+    Frame Powers;                        // the side panel's frame around Magics
+    Frame Difficult_fm;                  // the difficulty panel, shown at start and after New Game
+    Frame G_over_fm;                     // the game-over panel, "Game Over Continue?"
+    Frame Complete_fm;                   // the level-complete panel, "Congratulation!"
+    std::array<OptionButton, 4> Options; // the difficulties Easy, Medium, Hard, Very Hard
+    PushButton Cmd_Start;                // "Start", on the difficulty panel
+    PushButton Command2;                 // "Yes", on the game-over panel: the level again, with three lives
+    PushButton Command3;                 // "No", on the game-over panel: ends the program
+    PushButton Cmdlevel;                 // "Next Level", on the level-complete panel
+    PushButton VB_Replay;                // "Replay", on the level-complete panel: the same level again
+    PushButton Cmd_Menu;                 // "Menu", on the level-complete panel: has no handler
+    PushButton VB_Exit2;                 // "Exit Game", on the level-complete panel: ends the program
+    MenuItem Vbf;                        // the "File" menu
+    MenuItem VBNGame;                    // File, "New Game" (Ctrl+N): back to the difficulty panel
+    MenuItem VBAbout;                    // File, "About"
+    MenuItem VBHelp;                     // File, "Help": has no handler
+    MenuItem VBExit;                     // File, "Exit" (Ctrl+E): ends the program
+    Timer Timer1;                        // the ball and paddle tick (play/ball_tick.cpp)
+    Timer Timer2;                        // the brick and clock tick (play/brick_tick.cpp)
+    Timer Timer3;                        // the prize and power tick (play/prize_tick.cpp)
+    std::string Caption;                 // the window's caption
+    bool KeyPreview = false;             // the form sees every key before the focused control
 
     // State. Each is zero when the board is created, unless Form_Load sets it.
-    std::uint8_t Key_Dir = 0;
-    std::int16_t Score = 0;
-    std::int16_t Key_Hold = 0;
-    std::uint8_t Level_No = 0;
-    std::uint8_t Speed_Max = 0;
-    std::uint8_t Lives = 0;
-    float Ball_X = 0;
-    float Ball_Y = 0;
-    std::array<std::int16_t, 2> Ball_Step{};
-    std::array<float, 2> Ball_Prev{};
-    std::array<std::uint8_t, 2> Play_Time{};
-    std::array<std::uint8_t, 2> Last_Sec{};
-    std::array<std::uint8_t, std::tuple_size_v<decltype(Magics)>> Power_On{};
-    std::array<std::uint8_t, std::tuple_size_v<decltype(Magics)>> Power_Time{};
-    std::array<double, std::tuple_size_v<decltype(Obj)>> Hit_Down{};
-    std::array<double, std::tuple_size_v<decltype(Obj)>> Hit_Up{};
-    std::array<std::array<float, 11>, std::tuple_size_v<decltype(Obj)>> Lay_Top{};
-    std::array<std::array<float, 11>, std::tuple_size_v<decltype(Obj)>> Lay_Left{};
+    std::uint8_t Key_Dir = 0;                // the arrow last pressed: 37 Left, 39 Right, 0 none
+    std::int16_t Score = 0;                  // 10 points per brick broken
+    std::int16_t Key_Hold = 0;               // -1 after a key-down, 0 after a key-up
+    std::uint8_t Level_No = 0;               // the level, 1 to 7
+    std::uint8_t Speed_Max = 0;              // the ceiling of the ball's step draws, set by the difficulty
+    std::uint8_t Lives = 0;                  // lives left, 0 to 3
+    float Ball_X = 0;                        // the ball's Left as the ball tick computes it; CCL follows
+    float Ball_Y = 0;                        // the ball's Top, likewise
+    std::array<std::int16_t, 2> Ball_Step{}; // twips per tick: (0) rightwards, (1) upwards; both 0 at rest
+    std::array<float, 2> Ball_Prev{};        // CCL's Left and Top before the ball tick last moved it
+    std::array<std::uint8_t, 2> Play_Time{}; // the play clock: (0) seconds, (1) minutes
+    std::array<std::uint8_t, 2>
+        Last_Sec{}; // the wall clock's second as last seen by (0) the clock, (1) the powers
+    std::array<std::uint8_t, std::tuple_size_v<decltype(Magics)>>
+        Power_On{}; // 255 while power k is in effect
+    std::array<std::uint8_t, std::tuple_size_v<decltype(Magics)>> Power_Time{}; // seconds left of power k
+    std::array<double, std::tuple_size_v<decltype(Obj)>>
+        Hit_Down{}; // brick i's contact counter, ball going down
+    std::array<double, std::tuple_size_v<decltype(Obj)>> Hit_Up{};                 // the same, ball going up
+    std::array<std::array<float, 11>, std::tuple_size_v<decltype(Obj)>> Lay_Top{}; // brick i's Top in level k
+    std::array<std::array<float, 11>, std::tuple_size_v<decltype(Obj)>>
+        Lay_Left{}; // brick i's Left in level k
 
     // Start-up.
     void Form_Load();

@@ -2,10 +2,16 @@
 
 #include <cstdint>
 #include <string>
+#include <tuple>
+#include <utility>
 
 // The board's scene objects as plain values, with the toolkit's property names. Places and
 // sizes are single-precision twips in the client coordinates of their container (the window or
 // a frame). Only the properties the game or its drawing needs are here.
+//
+// Each type lists its properties once more in tie(), in declaration order: the replay hash, the
+// invariants and the tests walk that list. The checks at the end of this file fail to compile
+// when a property is missing from it.
 
 // 0x00BBGGRR; a value 0x800000nn names system colour nn, resolved only when drawn.
 using Colour = std::uint32_t;
@@ -34,6 +40,7 @@ struct Font {
     int Charset = 0; // 177 Hebrew, 178 Arabic
 
     bool operator==(const Font&) const = default;
+    auto tie() const { return std::tie(Name, Size, Bold, Italic, Charset); }
 };
 
 enum class ShapeKind : std::uint8_t { Rectangle, Oval };
@@ -49,6 +56,10 @@ struct Shape {
     int BorderWidth = 1; // pixels
 
     bool operator==(const Shape&) const = default;
+    auto tie() const {
+        return std::tie(Left, Top, Width, Height, Visible, Kind, FillSolid, FillColor, BorderColor,
+                        BorderWidth);
+    }
 };
 
 struct Line {
@@ -58,6 +69,7 @@ struct Line {
     int BorderWidth = 1; // pixels
 
     bool operator==(const Line&) const = default;
+    auto tie() const { return std::tie(X1, Y1, X2, Y2, Visible, BorderColor, BorderWidth); }
 };
 
 // A picture box with the default sunken 3-D border; the paddles.
@@ -68,6 +80,7 @@ struct PictureBox {
     Colour BackColor = colours::ButtonFace;
 
     bool operator==(const PictureBox&) const = default;
+    auto tie() const { return std::tie(Left, Top, Width, Height, Visible, Enabled, BackColor); }
 };
 
 // A push button of the graphical style: its face is painted in BackColor.
@@ -81,6 +94,9 @@ public:
     Font font;
 
     bool operator==(const PushButton&) const = default;
+    auto tie() const {
+        return std::tie(Left, Top, Width, Height, Visible, Enabled, Caption, BackColor, font);
+    }
 };
 
 struct Label {
@@ -96,6 +112,10 @@ struct Label {
     Font font;
 
     bool operator==(const Label&) const = default;
+    auto tie() const {
+        return std::tie(Left, Top, Width, Height, Visible, Enabled, Caption, ForeColor, BackColor,
+                        Transparent, alignment, AutoSize, font);
+    }
 };
 
 struct OptionButton {
@@ -109,6 +129,10 @@ struct OptionButton {
     Font font;
 
     bool operator==(const OptionButton&) const = default;
+    auto tie() const {
+        return std::tie(Left, Top, Width, Height, Visible, Enabled, Caption, Value, BackColor, ForeColor,
+                        font);
+    }
 };
 
 struct Frame {
@@ -121,6 +145,9 @@ struct Frame {
     Font font;
 
     bool operator==(const Frame&) const = default;
+    auto tie() const {
+        return std::tie(Left, Top, Width, Height, Visible, Enabled, Caption, BackColor, ForeColor, font);
+    }
 };
 
 enum class Picture : std::uint8_t { None, WidePlate, StrongPlate, HugeBall, SuperBall, TnT, Bomb };
@@ -132,6 +159,7 @@ struct Image {
     Picture picture = Picture::None;
 
     bool operator==(const Image&) const = default;
+    auto tie() const { return std::tie(Left, Top, Width, Height, Visible, picture); }
 };
 
 struct Timer {
@@ -139,6 +167,7 @@ struct Timer {
     int Interval = 1; // ms asked for; the platform raises it to its beat
 
     bool operator==(const Timer&) const = default;
+    auto tie() const { return std::tie(Enabled, Interval); }
 };
 
 struct MenuItem {
@@ -148,4 +177,37 @@ struct MenuItem {
     bool Enabled = true;
 
     bool operator==(const MenuItem&) const = default;
+    auto tie() const { return std::tie(Caption, Shortcut, Visible, Enabled); }
 };
+
+namespace scene_check {
+
+// Converts to any property's type, so that T{AnyProperty{}, ...} tells how many properties T has.
+struct AnyProperty {
+    template <class T> operator T() const; // NOLINT(google-explicit-constructor)
+};
+
+template <class T, std::size_t... I> constexpr bool initialisableWith(std::index_sequence<I...> /*unused*/) {
+    return requires {
+        T{(static_cast<void>(I), AnyProperty{})...};
+    };
+}
+
+template <class T, std::size_t N = 0> constexpr std::size_t propertyCount() {
+    if constexpr (initialisableWith<T>(std::make_index_sequence<N + 1>{})) {
+        return propertyCount<T, N + 1>();
+    } else {
+        return N;
+    }
+}
+
+template <class T> constexpr bool tiesEveryProperty() {
+    return propertyCount<T>() == std::tuple_size_v<decltype(std::declval<const T&>().tie())>;
+}
+
+static_assert(tiesEveryProperty<Font>() && tiesEveryProperty<Shape>() && tiesEveryProperty<Line>() &&
+              tiesEveryProperty<PictureBox>() && tiesEveryProperty<PushButton>() &&
+              tiesEveryProperty<Label>() && tiesEveryProperty<OptionButton>() && tiesEveryProperty<Frame>() &&
+              tiesEveryProperty<Image>() && tiesEveryProperty<Timer>() && tiesEveryProperty<MenuItem>());
+
+} // namespace scene_check

@@ -1,7 +1,7 @@
 #include "window/board_accessible.h"
 
+#include "board/members.h"
 #include "window/board_window.h"
-#include "window/scene_refs.h"
 #include "window/scene_widgets.h"
 
 #include <QAccessible>

@@ -1,7 +1,7 @@
 #include "window/board_window.h"
 
+#include "board/members.h"
 #include "window/board_accessible.h"
-#include "window/scene_refs.h"
 #include "window/scene_widgets.h"
 
 #include <QAccessible>
@@ -23,85 +23,23 @@ namespace {
 
 constexpr int LabelMargin = 2; // pixels around a label's text: the engraved copy and antialiasing
 
-struct GameHandlers {
-    void (Form1::*mouseDown)();
-    void (Form1::*mouseUp)();
-    void (Form1::*click)();
-};
+// The Exit label is painted, not a widget: the client area passes its presses on.
+constexpr const design::Handlers& ExitLabel = design::handlersOf(Ctl::Cmd_exitlb);
 
-struct PanelButton {
-    SceneRef ref;
-    PushButton Form1::*object;
-    GameHandlers handlers;
-};
-
-// The panel buttons and the handlers the game has for them; Menu has none.
-const std::array<PanelButton, 7> PanelButtons{{
-    {{Ctl::Cmd_Start},
-     &Form1::Cmd_Start,
-     {&Form1::Cmd_Start_MouseDown, &Form1::Cmd_Start_MouseUp, &Form1::Cmd_Start_Click}},
-    {{Ctl::Command2},
-     &Form1::Command2,
-     {&Form1::Command2_MouseDown, &Form1::Command2_MouseUp, &Form1::Command2_Click}},
-    {{Ctl::Command3},
-     &Form1::Command3,
-     {&Form1::Command3_MouseDown, &Form1::Command3_MouseUp, &Form1::Command3_Click}},
-    {{Ctl::Cmdlevel},
-     &Form1::Cmdlevel,
-     {&Form1::Cmdlevel_MouseDown, &Form1::Cmdlevel_MouseUp, &Form1::Cmdlevel_Click}},
-    {{Ctl::VB_Replay}, &Form1::VB_Replay, {nullptr, nullptr, &Form1::VB_Replay_Click}},
-    {{Ctl::Cmd_Menu}, &Form1::Cmd_Menu, {nullptr, nullptr, nullptr}},
-    {{Ctl::VB_Exit2},
-     &Form1::VB_Exit2,
-     {&Form1::VB_Exit2_MouseDown, &Form1::VB_Exit2_MouseUp, &Form1::VB_Exit2_Click}},
-}};
-
-struct Panel {
-    SceneRef ref;
-    Frame Form1::*object;
-};
-
-const std::array<Panel, 4> Panels{{
-    {{Ctl::Powers}, &Form1::Powers},
-    {{Ctl::Difficult_fm}, &Form1::Difficult_fm},
-    {{Ctl::G_over_fm}, &Form1::G_over_fm},
-    {{Ctl::Complete_fm}, &Form1::Complete_fm},
-}};
-
-// The windowless objects of the client area by type, so that a sync compares each kind in a
-// loop of its own; together they are design::WindowlessStack.
-constexpr std::array<Shape Form1::*, 6> SurfaceShapes{&Form1::GScreen, &Form1::Shape1, &Form1::Shape2,
-                                                      &Form1::Shape3,  &Form1::Shape4, &Form1::CCL};
-
-struct SurfaceLabel {
-    Ctl control;
-    Label Form1::*object;
-};
-
-// Their order is that of the label art slots; the Magics follow them.
-constexpr std::array<SurfaceLabel, 6> SurfaceLabels{{
-    {Ctl::Label2, &Form1::Label2},
-    {Ctl::Label3, &Form1::Label3},
-    {Ctl::Label4, &Form1::Label4},
-    {Ctl::Label5, &Form1::Label5},
-    {Ctl::Label7, &Form1::Label7},
-    {Ctl::Cmd_exitlb, &Form1::Cmd_exitlb},
-}};
-
-std::size_t labelSlot(SceneRef label) {
-    if (label.control == Ctl::Magics) {
-        return SurfaceLabels.size() + label.index;
-    }
-    std::size_t slot = 0;
-    while (slot + 1 < SurfaceLabels.size() && SurfaceLabels[slot].control != label.control) {
-        ++slot;
-    }
-    return slot;
-}
+template <class M> using ElementOf = typename scene::Elements<M>::type;
+template <class Entry> using EntryElement = ElementOf<typename std::remove_cvref_t<Entry>::type>;
 
 template <class T>
 constexpr bool IsWindowless = std::is_same_v<T, Shape> || std::is_same_v<T, Line> ||
                               std::is_same_v<T, Image> || std::is_same_v<T, Label>;
+
+// What a sync applies to a widget, or prepares for painting, is written per property below; a new
+// property of these kinds has to be added there.
+static_assert(scene_check::propertyCount<PushButton>() == 9 &&
+              scene_check::propertyCount<PictureBox>() == 7 && scene_check::propertyCount<Frame>() == 10 &&
+              scene_check::propertyCount<OptionButton>() == 11);
+// A label's text is laid out again when its Caption or font changes; the painting reads the rest.
+static_assert(scene_check::propertyCount<Label>() == 13);
 
 template <class T> bool placeChanged(const T& now, const T& was) {
     return now.Left != was.Left || now.Top != was.Top || now.Width != was.Width || now.Height != was.Height;
@@ -199,49 +137,45 @@ void BoardWindow::build() {
     surface_ = new BoardSurface(this);
     surface_->setFixedSize(art::widgetRect(0, 0, ClientWidthTwips, ClientHeightTwips).size());
     surface_->setContentPainter([this](QPainter& p, const QRect& exposed) { paintClient(p, exposed); });
+    surface_->setAccessibleName(QStringLiteral("Board"));
     setCentralWidget(surface_);
 
-    for (std::size_t k = 0; k < Panels.size(); ++k) {
-        auto* frame = new FrameWidget(surface_);
-        frame->setFocusPolicy(Qt::NoFocus);
-        windowed_.push_back({Panels[k].ref, frame});
-        panels_[k] = frame;
-        if (Panels[k].ref.control == Ctl::Powers) {
-            powers_ = frame;
-            frame->setContentPainter([this](QPainter& p, const QRect& exposed) { paintPowers(p, exposed); });
-        }
-    }
-    const auto frameOf = [this](Ctl control) { return widgetOf({*design::containerOf(control)}); };
-    surface_->setAccessibleName(QStringLiteral("Board"));
+    // A frame comes before the objects it holds in the scene table, so its widget is there for them.
     const std::array<QString, 2> paddleNames{QStringLiteral("Bottom paddle"), QStringLiteral("Top paddle")};
-    for (std::size_t i = 0; i < form_.plate.size(); ++i) {
-        auto* paddle = new PaddleWidget(surface_);
-        paddle->setAccessibleName(paddleNames.at(i));
-        windowed_.push_back({{Ctl::plate, static_cast<std::uint8_t>(i)}, paddle});
-        paddles_[i] = paddle;
-    }
-    for (std::size_t i = 0; i < form_.Obj.size(); ++i) {
-        auto* brick = new SceneButton(surface_);
-        brick->setAccessibleName(QStringLiteral("Brick %1").arg(i));
-        brick->setFocusPolicy(Qt::NoFocus);
-        windowed_.push_back({{Ctl::Obj, static_cast<std::uint8_t>(i)}, brick});
-        bricks_[i] = brick;
-    }
-    for (std::size_t k = 0; k < form_.Options.size(); ++k) {
-        auto* option = new OptionWidget(frameOf(Ctl::Options));
-        // The option's state is the scene's: a click only asks the game to choose it.
-        connect(option, &QAbstractButton::clicked, this, [this, k] {
-            form_.chooseOption(k);
-            sync();
-        });
-        windowed_.push_back({{Ctl::Options, static_cast<std::uint8_t>(k)}, option});
-        options_[k] = option;
-    }
-    for (std::size_t k = 0; k < PanelButtons.size(); ++k) {
-        auto* button = new SceneButton(frameOf(PanelButtons[k].ref.control));
-        windowed_.push_back({PanelButtons[k].ref, button});
-        panelButtons_[k] = button;
-    }
+    scene::forEachObject([&](const auto& entry) {
+        using T = EntryElement<decltype(entry)>;
+        for (std::size_t i = 0; i < scene::elementCount(entry.control); ++i) {
+            QWidget* widget = nullptr;
+            if constexpr (std::is_same_v<T, Frame>) {
+                auto* frame = new FrameWidget(&containerOf(entry.control));
+                frame->setFocusPolicy(Qt::NoFocus);
+                frame->setContentPainter([this, control = entry.control](QPainter& p, const QRect& exposed) {
+                    paintInside(p, control, exposed);
+                });
+                widget = frame;
+            } else if constexpr (std::is_same_v<T, PictureBox>) {
+                widget = new PaddleWidget(&containerOf(entry.control));
+                widget->setAccessibleName(paddleNames.at(i));
+            } else if constexpr (std::is_same_v<T, PushButton>) {
+                widget = new SceneButton(&containerOf(entry.control));
+                if (entry.control == Ctl::Obj) {
+                    widget->setAccessibleName(QStringLiteral("Brick %1").arg(i));
+                    widget->setFocusPolicy(Qt::NoFocus);
+                }
+            } else if constexpr (std::is_same_v<T, OptionButton>) {
+                auto* option = new OptionWidget(&containerOf(entry.control));
+                // The option's state is the scene's: a click only asks the game to choose it.
+                connect(option, &QAbstractButton::clicked, this, [this, i] {
+                    form_.chooseOption(i);
+                    sync();
+                });
+                widget = option;
+            }
+            if (widget != nullptr) {
+                widgets_.at(WindowedSlots.first[static_cast<std::size_t>(entry.control)] + i) = widget;
+            }
+        }
+    });
 
     // The design's stacking, front first: raising from the back leaves the front on top.
     for (auto it = design::WindowedStack.rbegin(); it != design::WindowedStack.rend(); ++it) {
@@ -258,19 +192,18 @@ void BoardWindow::build() {
     }
 }
 
+QWidget& BoardWindow::containerOf(Ctl control) const {
+    const auto frame = design::containerOf(control);
+    return frame ? *widgets_[WindowedSlots.first[static_cast<std::size_t>(*frame)]] : *surface_;
+}
+
 void BoardWindow::buildMenu() {
     fileMenu_ = menuBar()->addMenu(QString::fromStdString(form_.Vbf.Caption));
-    const std::array<std::pair<MenuItem Form1::*, void (Form1::*)()>, 4> items{{
-        {&Form1::VBNGame, &Form1::VBNGame_Click},
-        {&Form1::VBAbout, &Form1::VBAbout_Click},
-        {&Form1::VBHelp, nullptr}, // Help has no handler
-        {&Form1::VBExit, &Form1::VBExit_Click},
-    }};
-    for (const auto& [item, click] : items) {
+    for (std::size_t k = 0; k < design::MenuCommands.size(); ++k) {
         QAction* action = fileMenu_->addAction(QString());
-        menu_.push_back({item, click, action});
-        if (click != nullptr) {
-            connect(action, &QAction::triggered, this, [this, click = click] {
+        menuActions_[k] = action;
+        if (const auto click = design::MenuCommands[k].click) {
+            connect(action, &QAction::triggered, this, [this, click = *click] {
                 std::invoke(click, form_); // not (form_.*click)(): GCC 12's vptr check reads a stale this
                 sync();
             });
@@ -279,19 +212,21 @@ void BoardWindow::buildMenu() {
 }
 
 void BoardWindow::wireInput() {
-    for (const auto& panelButton : PanelButtons) {
-        const auto handler = [this](void (Form1::*fn)()) -> std::function<void()> {
-            if (fn == nullptr) {
-                return {};
-            }
-            return [this, fn] {
-                std::invoke(fn, form_); // as above
-                sync();
-            };
+    const auto handler = [this](void (Form1::*fn)()) -> std::function<void()> {
+        if (fn == nullptr) {
+            return {};
+        }
+        return [this, fn] {
+            std::invoke(fn, form_); // as above
+            sync();
         };
-        static_cast<SceneButton*>(widgetOf(panelButton.ref))
-            ->setHandlers({handler(panelButton.handlers.mouseDown), handler(panelButton.handlers.mouseUp),
-                           handler(panelButton.handlers.click)});
+    };
+    for (const design::ClickTarget& target : design::ClickTargets) {
+        auto* button = qobject_cast<SceneButton*>(widgetOf({target.control}));
+        if (button != nullptr && target.handlers) {
+            button->setHandlers({handler(target.handlers->mouseDown), handler(target.handlers->mouseUp),
+                                 handler(target.handlers->click)});
+        }
     }
     surface_->setMouseHandlers([this](const QMouseEvent& e) { exitLabelPress(e); },
                                [this](const QMouseEvent& e) { exitLabelRelease(e); });
@@ -320,44 +255,39 @@ void BoardWindow::syncAll(bool all) {
             syncWindowed(widget, now, was, all);
         }
     };
-    for (std::size_t k = 0; k < Panels.size(); ++k) {
-        windowed(*panels_[k], form_.*Panels[k].object, shown_.*Panels[k].object);
-    }
-    for (std::size_t i = 0; i < paddles_.size(); ++i) {
-        windowed(*paddles_[i], form_.plate[i], shown_.plate[i]);
-    }
-    for (std::size_t i = 0; i < bricks_.size(); ++i) {
-        windowed(*bricks_[i], form_.Obj[i], shown_.Obj[i]);
-    }
-    for (std::size_t k = 0; k < options_.size(); ++k) {
-        windowed(*options_[k], form_.Options[k], shown_.Options[k]);
-    }
-    for (std::size_t k = 0; k < PanelButtons.size(); ++k) {
-        windowed(*panelButtons_[k], form_.*PanelButtons[k].object, shown_.*PanelButtons[k].object);
-    }
-
-    const auto windowless = [&](QWidget& container, const auto& now, auto& was, art::LabelArt* text) {
-        if (all || !(now == was)) {
-            syncWindowless(container, now, was, all, text);
+    scene::forEachObject([&](const auto& entry) {
+        using T = EntryElement<decltype(entry)>;
+        if constexpr (WindowedKinds::of<T>) {
+            const auto c = static_cast<std::size_t>(entry.control);
+            const auto& now = form_.*entry.member;
+            auto& was = shown_.*entry.member;
+            using Elements = scene::Elements<std::remove_cvref_t<decltype(now)>>;
+            for (std::size_t i = 0; i < Elements::count; ++i) {
+                windowed(*widgets_[WindowedSlots.first[c] + i], Elements::at(now, i), Elements::at(was, i));
+            }
         }
-    };
-    for (Shape Form1::*shape : SurfaceShapes) {
-        windowless(*surface_, form_.*shape, shown_.*shape, nullptr);
-    }
-    windowless(*surface_, form_.Line1, shown_.Line1, nullptr);
-    for (std::size_t i = 0; i < form_.ImgPrize.size(); ++i) {
-        windowless(*surface_, form_.ImgPrize[i], shown_.ImgPrize[i], nullptr);
-    }
-    for (std::size_t i = 0; i < form_.TNT_Img.size(); ++i) {
-        windowless(*surface_, form_.TNT_Img[i], shown_.TNT_Img[i], nullptr);
-    }
-    for (std::size_t k = 0; k < SurfaceLabels.size(); ++k) {
-        const auto label = SurfaceLabels[k].object;
-        windowless(*surface_, form_.*label, shown_.*label, &labelArt_[k]);
-    }
-    for (std::size_t k = 0; k < form_.Magics.size(); ++k) {
-        windowless(*powers_, form_.Magics[k], shown_.Magics[k], &labelArt_[SurfaceLabels.size() + k]);
-    }
+    });
+
+    // After the windowed objects, so that a container's visibility is already the scene's.
+    scene::forEachObject([&](const auto& entry) {
+        using T = EntryElement<decltype(entry)>;
+        if constexpr (IsWindowless<T>) {
+            const auto& now = form_.*entry.member;
+            auto& was = shown_.*entry.member;
+            using Elements = scene::Elements<std::remove_cvref_t<decltype(now)>>;
+            for (std::size_t i = 0; i < Elements::count; ++i) {
+                if (!all && Elements::at(now, i) == Elements::at(was, i)) {
+                    continue;
+                }
+                art::LabelArt* text = nullptr;
+                if constexpr (std::is_same_v<T, Label>) {
+                    text = &labelArt_[LabelSlots.first[static_cast<std::size_t>(entry.control)] + i];
+                }
+                syncWindowless(containerOf(entry.control), Elements::at(now, i), Elements::at(was, i), all,
+                               text);
+            }
+        }
+    });
     keepFocusOnAShownControl();
     applyFocusRequest();
     if (QAccessible::isActive()) {
@@ -426,17 +356,17 @@ void BoardWindow::syncMenu(bool all) {
         fileMenu_->setEnabled(form_.Vbf.Enabled);
         shown_.Vbf = form_.Vbf;
     }
-    for (const Menu& entry : menu_) {
-        const MenuItem& now = form_.*entry.item;
-        MenuItem& was = shown_.*entry.item;
+    for (std::size_t k = 0; k < design::MenuCommands.size(); ++k) {
+        const MenuItem& now = form_.*design::MenuCommands[k].item;
+        MenuItem& was = shown_.*design::MenuCommands[k].item;
         if (!all && now == was) {
             continue;
         }
-        entry.action->setText(QString::fromStdString(now.Caption));
-        entry.action->setShortcut(
-            QKeySequence(QString::fromStdString(now.Shortcut), QKeySequence::PortableText));
-        entry.action->setVisible(now.Visible);
-        entry.action->setEnabled(now.Enabled);
+        QAction* action = menuActions_[k];
+        action->setText(QString::fromStdString(now.Caption));
+        action->setShortcut(QKeySequence(QString::fromStdString(now.Shortcut), QKeySequence::PortableText));
+        action->setVisible(now.Visible);
+        action->setEnabled(now.Enabled);
         was = now;
     }
 }
@@ -451,11 +381,10 @@ void BoardWindow::applyFocusRequest() {
     }
     const PushButton* requested = focusRequest_;
     focusRequest_ = nullptr;
-    for (const auto& panelButton : PanelButtons) {
+    for (const SceneRef ref : design::TabOrder) {
         const bool same = visitObject(
-            panelButton.ref,
-            [&](const auto& object) { return &object == static_cast<const void*>(requested); }, form_);
-        QWidget* widget = widgetOf(panelButton.ref);
+            ref, [&](const auto& object) { return &object == static_cast<const void*>(requested); }, form_);
+        QWidget* widget = widgetOf(ref);
         if (same && widget->isVisibleTo(this) && widget->isEnabled()) {
             widget->setFocus(Qt::OtherFocusReason);
         }
@@ -463,12 +392,12 @@ void BoardWindow::applyFocusRequest() {
 }
 
 QWidget* BoardWindow::widgetOf(SceneRef ref) const {
-    for (const Windowed& windowed : windowed_) {
-        if (windowed.ref == ref) {
-            return windowed.widget;
-        }
+    const auto c = static_cast<std::size_t>(ref.control);
+    if (c >= WindowedSlots.first.size() || WindowedSlots.first[c] == scene::NoSlot ||
+        ref.index >= scene::elementCount(ref.control)) {
+        return nullptr;
     }
-    return nullptr;
+    return widgets_[WindowedSlots.first[c] + ref.index];
 }
 
 QWidget* BoardWindow::clientArea() const {
@@ -476,24 +405,15 @@ QWidget* BoardWindow::clientArea() const {
 }
 
 QRectF BoardWindow::labelTextRect(SceneRef label) const {
-    return visitObject(
-        label,
-        [&](const auto& object) {
-            if constexpr (std::is_same_v<std::decay_t<decltype(object)>, Label>) {
-                return labelArt(label).textRect(object);
-            } else {
-                return QRectF();
-            }
-        },
-        shown_);
-}
-
-art::LabelArt& BoardWindow::labelArt(SceneRef label) {
-    return labelArt_[labelSlot(label)];
-}
-
-const art::LabelArt& BoardWindow::labelArt(SceneRef label) const {
-    return labelArt_[labelSlot(label)];
+    return scene::visitEntry(label,
+                             [&]<std::size_t K>(std::integral_constant<std::size_t, K>, std::size_t i) {
+                                 const auto& object = scene::element<K>(shown_, i);
+                                 if constexpr (std::is_same_v<std::remove_cvref_t<decltype(object)>, Label>) {
+                                     return labelArt_[LabelSlots.first[K] + i].textRect(object);
+                                 } else {
+                                     return QRectF();
+                                 }
+                             });
 }
 
 QRect BoardWindow::inClient(const QWidget& widget) const {
@@ -516,38 +436,42 @@ void BoardWindow::paintClient(QPainter& painter, const QRect& exposed) const {
     }
 }
 
-void BoardWindow::paintPowers(QPainter& painter, const QRect& exposed) const {
-    for (std::size_t k = 0; k < shown_.Magics.size(); ++k) {
-        paintWindowless(painter, {Ctl::Magics, static_cast<std::uint8_t>(k)}, exposed);
-    }
+void BoardWindow::paintInside(QPainter& painter, Ctl frame, const QRect& exposed) const {
+    scene::forEachObject([&](const auto& entry) {
+        if constexpr (IsWindowless<EntryElement<decltype(entry)>>) {
+            if (design::containerOf(entry.control) == frame) {
+                for (std::size_t i = 0; i < scene::elementCount(entry.control); ++i) {
+                    paintWindowless(painter, {entry.control, static_cast<std::uint8_t>(i)}, exposed);
+                }
+            }
+        }
+    });
 }
 
 void BoardWindow::paintWindowless(QPainter& painter, SceneRef ref, const QRect& exposed) const {
-    visitObject(
-        ref,
-        [&](const auto& object) {
-            using T = std::decay_t<decltype(object)>;
-            if constexpr (IsWindowless<T>) {
-                if (!object.Visible) {
-                    return;
+    scene::visitEntry(ref, [&]<std::size_t K>(std::integral_constant<std::size_t, K>, std::size_t i) {
+        const auto& object = scene::element<K>(shown_, i);
+        using T = std::remove_cvref_t<decltype(object)>;
+        if constexpr (IsWindowless<T>) {
+            if (!object.Visible) {
+                return;
+            }
+            if constexpr (std::is_same_v<T, Label>) {
+                const art::LabelArt& text = labelArt_[LabelSlots.first[K] + i];
+                if (art::repaintArea(text.textRect(object), LabelMargin).intersects(exposed)) {
+                    text.paint(painter, object);
                 }
-                if constexpr (std::is_same_v<T, Label>) {
-                    const art::LabelArt& text = labelArt(ref);
-                    if (art::repaintArea(text.textRect(object), LabelMargin).intersects(exposed)) {
-                        text.paint(painter, object);
-                    }
-                } else if (art::repaintArea(object).intersects(exposed)) {
-                    if constexpr (std::is_same_v<T, Shape>) {
-                        art::paintShape(painter, object);
-                    } else if constexpr (std::is_same_v<T, Line>) {
-                        art::paintLine(painter, object);
-                    } else {
-                        art::paintImage(painter, object, pictures_.of(object.picture));
-                    }
+            } else if (art::repaintArea(object).intersects(exposed)) {
+                if constexpr (std::is_same_v<T, Shape>) {
+                    art::paintShape(painter, object);
+                } else if constexpr (std::is_same_v<T, Line>) {
+                    art::paintLine(painter, object);
+                } else {
+                    art::paintImage(painter, object, pictures_.of(object.picture));
                 }
             }
-        },
-        shown_);
+        }
+    });
 }
 
 bool BoardWindow::overExitLabel(QPointF at) const {
@@ -560,7 +484,7 @@ void BoardWindow::exitLabelPress(const QMouseEvent& event) {
         return;
     }
     exitPressedWith_ = event.button();
-    form_.Cmd_exitlb_MouseDown();
+    std::invoke(ExitLabel.mouseDown, form_);
     sync();
 }
 
@@ -569,9 +493,9 @@ void BoardWindow::exitLabelRelease(const QMouseEvent& event) {
         return;
     }
     exitPressedWith_ = Qt::NoButton;
-    form_.Cmd_exitlb_MouseUp();
+    std::invoke(ExitLabel.mouseUp, form_);
     if (event.button() == Qt::LeftButton && overExitLabel(event.position())) {
-        form_.Cmd_exitlb_Click();
+        std::invoke(ExitLabel.click, form_);
     }
     sync();
 }

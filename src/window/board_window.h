@@ -1,7 +1,9 @@
 #pragma once
 
+#include "board/clickables.h"
 #include "board/design.h"
 #include "board/form1.h"
+#include "board/members.h"
 #include "window/game_key_filter.h"
 #include "window/scene_art.h"
 
@@ -10,7 +12,7 @@
 #include <QRegion>
 
 #include <array>
-#include <vector>
+#include <type_traits>
 
 class BoardSurface;
 class FrameWidget;
@@ -19,6 +21,19 @@ class PaddleWidget;
 class SceneButton;
 class QAction;
 class QMenu;
+
+// The kinds of scene object that are widgets of their own, and the labels, whose laid-out text the
+// window keeps; each numbered from the scene table.
+struct WindowedKinds {
+    template <class T>
+    static constexpr bool of = std::is_same_v<T, PictureBox> || std::is_same_v<T, PushButton> ||
+                               std::is_same_v<T, OptionButton> || std::is_same_v<T, Frame>;
+};
+struct LabelKinds {
+    template <class T> static constexpr bool of = std::is_same_v<T, Label>;
+};
+inline constexpr scene::Slots WindowedSlots = scene::slotsOf<WindowedKinds>();
+inline constexpr scene::Slots LabelSlots = scene::slotsOf<LabelKinds>();
 
 // The board window. It draws the game's scene and hands the player's input to the game's
 // handlers; after every event it brings the widgets to the scene, in that one direction.
@@ -60,16 +75,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    struct Windowed {
-        SceneRef ref;
-        QWidget* widget;
-    };
-    struct Menu {
-        MenuItem Form1::*item;
-        void (Form1::*click)();
-        QAction* action;
-    };
-
     void centre();
     void build();
     void buildMenu();
@@ -83,13 +88,12 @@ private:
     void keepFocusOnAShownControl();
     void applyFocusRequest();
     void paintClient(QPainter& painter, const QRect& exposed) const;
-    void paintPowers(QPainter& painter, const QRect& exposed) const;
+    void paintInside(QPainter& painter, Ctl frame, const QRect& exposed) const;
     void paintWindowless(QPainter& painter, SceneRef ref, const QRect& exposed) const;
     void exitLabelPress(const QMouseEvent& event);
     void exitLabelRelease(const QMouseEvent& event);
     bool overExitLabel(QPointF at) const;
-    art::LabelArt& labelArt(SceneRef label);
-    const art::LabelArt& labelArt(SceneRef label) const;
+    QWidget& containerOf(Ctl control) const;
     QRect inClient(const QWidget& widget) const;
 
     Form1& form_;
@@ -97,17 +101,10 @@ private:
     Form1 shown_; // the scene as the widgets show it: the copy each sync compares with
     art::Fonts fonts_;
     art::Pictures pictures_{art::widgetRect(0, 0, ClientWidthTwips, ClientHeightTwips).size()};
-    std::array<art::LabelArt, 11> labelArt_; // Label2..5, Label7, Cmd_exitlb, Magics(0..4)
+    std::array<art::LabelArt, LabelSlots.count> labelArt_; // every label, numbered by LabelSlots
     BoardSurface* surface_ = nullptr;
-    FrameWidget* powers_ = nullptr;
-    std::vector<Windowed> windowed_; // every windowed object, for widgetOf
-    // The same widgets by kind, in the order of the scene's arrays and of the panel tables.
-    std::array<FrameWidget*, 4> panels_{};
-    std::array<PaddleWidget*, std::tuple_size_v<decltype(Form1::plate)>> paddles_{};
-    std::array<SceneButton*, std::tuple_size_v<decltype(Form1::Obj)>> bricks_{};
-    std::array<OptionWidget*, std::tuple_size_v<decltype(Form1::Options)>> options_{};
-    std::array<SceneButton*, 7> panelButtons_{};
-    std::vector<Menu> menu_;
+    std::array<QWidget*, WindowedSlots.count> widgets_{}; // every windowed object, numbered by WindowedSlots
+    std::array<QAction*, design::MenuCommands.size()> menuActions_{};
     QMenu* fileMenu_ = nullptr;
     GameKeyFilter gameKeys_;
     QRegion lastRepaint_;

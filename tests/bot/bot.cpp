@@ -17,6 +17,7 @@ std::size_t standingBricks(const Form1& form) {
 namespace {
 
 using session::Control;
+using session::control;
 using session::Event;
 using session::Kind;
 
@@ -36,8 +37,8 @@ void tap(std::vector<Event>& out, std::int16_t key, std::int16_t shift = 0) {
     out.push_back({Kind::KeyUp, key, 0});
 }
 
-void clickWithPress(std::vector<Event>& out, Control control) {
-    const auto c = static_cast<std::int32_t>(control);
+void clickWithPress(std::vector<Event>& out, Control clicked) {
+    const auto c = static_cast<std::int32_t>(clicked);
     out.push_back({Kind::MouseDown, c});
     out.push_back({Kind::MouseUp, c});
     out.push_back({Kind::Click, c});
@@ -161,7 +162,7 @@ void Player::onPanel(const Form1& form, std::vector<Event>& out) {
     if (form.G_over_fm.Visible) {
         careless_ = false;
         nextGameOver_ = 0;
-        clickWithPress(out, Control::Command2);
+        clickWithPress(out, control(Ctl::Command2));
         return;
     }
     if (form.Complete_fm.Visible) {
@@ -170,19 +171,19 @@ void Player::onPanel(const Form1& form, std::vector<Event>& out) {
             // New Game keeps the level, so level 7 comes once more at the next difficulty.
             difficulty_ = (difficulty_ + 1) % form.Options.size();
             newGameAtThisLevel_ = true;
-            out.push_back({Kind::Click, static_cast<std::int32_t>(Control::VBNGame)});
+            out.push_back({Kind::Click, static_cast<std::int32_t>(control(&Form1::VBNGame))});
             return;
         }
         newGameAtThisLevel_ = false;
         if (options_.replayEvery > 0 && completions_ % options_.replayEvery == 0) {
-            out.push_back({Kind::Click, static_cast<std::int32_t>(Control::VB_Replay)});
+            out.push_back({Kind::Click, static_cast<std::int32_t>(control(Ctl::VB_Replay))});
             return;
         }
-        clickWithPress(out, Control::Cmdlevel);
+        clickWithPress(out, control(Ctl::Cmdlevel));
         return;
     }
     out.push_back({Kind::Choose, static_cast<std::int32_t>(difficulty_)});
-    clickWithPress(out, Control::Cmd_Start);
+    clickWithPress(out, control(Ctl::Cmd_Start));
 }
 
 Player::Place Player::placeOf(const Form1& form) {

@@ -1,11 +1,13 @@
 #pragma once
 
-#include "board/form1.h"
+#include "board/members.h"
 #include "board/rules.h"
 
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <tuple>
+#include <type_traits>
 
 // The game's invariants, as every handler must leave them. Returns the first one broken, or an
 // empty string. The fuzzer, the bots and the soak check them after every event and every beat.
@@ -14,45 +16,44 @@ namespace invariants {
 namespace detail {
 
 template <typename Object> bool finitePlace(const Object& o) {
-    return std::isfinite(o.Left) && std::isfinite(o.Top) && std::isfinite(o.Width) && std::isfinite(o.Height);
-}
-
-template <typename Array> bool finitePlaces(const Array& objects) {
-    for (const auto& o : objects) {
-        if (!finitePlace(o)) {
-            return false;
-        }
+    if constexpr (requires { o.X1; }) {
+        return std::isfinite(o.X1) && std::isfinite(o.Y1) && std::isfinite(o.X2) && std::isfinite(o.Y2);
+    } else {
+        return std::isfinite(o.Left) && std::isfinite(o.Top) && std::isfinite(o.Width) &&
+               std::isfinite(o.Height);
     }
-    return true;
 }
 
+// The places of every scene object, and every float of the state but the layout tables, which
+// only feed the bricks' places. Places only: walking every property would cost more than the
+// beat it checks.
 inline bool finiteState(const Form1& f) {
-    for (const Shape* s : {&f.GScreen, &f.Shape1, &f.Shape2, &f.Shape3, &f.Shape4, &f.CCL}) {
-        if (!finitePlace(*s)) {
-            return false;
+    bool finite = true;
+    scene::forEachObject([&](const auto& entry) {
+        const auto& object = f.*entry.member;
+        using Elements = scene::Elements<std::remove_cvref_t<decltype(object)>>;
+        for (std::size_t i = 0; i < Elements::count; ++i) {
+            finite = finite && finitePlace(Elements::at(object, i));
         }
-    }
-    for (const Label* l : {&f.Label2, &f.Label3, &f.Label4, &f.Label5, &f.Label7, &f.Cmd_exitlb}) {
-        if (!finitePlace(*l)) {
-            return false;
-        }
-    }
-    for (const Frame* p : {&f.Powers, &f.Difficult_fm, &f.G_over_fm, &f.Complete_fm}) {
-        if (!finitePlace(*p)) {
-            return false;
-        }
-    }
-    for (const PushButton* b :
-         {&f.Cmd_Start, &f.Command2, &f.Command3, &f.Cmdlevel, &f.VB_Replay, &f.Cmd_Menu, &f.VB_Exit2}) {
-        if (!finitePlace(*b)) {
-            return false;
-        }
-    }
-    return finitePlaces(f.plate) && finitePlaces(f.Obj) && finitePlaces(f.ImgPrize) &&
-           finitePlaces(f.TNT_Img) && finitePlaces(f.Magics) && finitePlaces(f.Options) &&
-           std::isfinite(f.Ball_X) && std::isfinite(f.Ball_Y) && std::isfinite(f.Ball_Prev[0]) &&
-           std::isfinite(f.Ball_Prev[1]) && std::isfinite(f.Line1.X1) && std::isfinite(f.Line1.Y1) &&
-           std::isfinite(f.Line1.X2) && std::isfinite(f.Line1.Y2);
+    });
+    std::apply(
+        [&](const auto&... entry) {
+            const auto check = [&](const auto& member) {
+                using M = std::remove_cvref_t<decltype(member)>;
+                if constexpr (std::is_floating_point_v<M>) {
+                    finite = finite && std::isfinite(member);
+                } else if constexpr (requires { std::tuple_size<M>::value; }) {
+                    if constexpr (std::is_floating_point_v<typename M::value_type>) {
+                        for (const auto v : member) {
+                            finite = finite && std::isfinite(v);
+                        }
+                    }
+                }
+            };
+            (check(f.*entry.member), ...);
+        },
+        scene::OtherMembers);
+    return finite;
 }
 
 inline bool stepInFlight(std::int16_t step) {
@@ -104,8 +105,8 @@ inline std::string brokenState(const Form1& f) {
     return {};
 }
 
-// Every place and size of the scene, and the ball's computed position, is a finite number. The
-// layout tables only feed the bricks' places, which are checked.
+// Every place and size of the scene, the ball's computed position and the contact counters are
+// finite numbers.
 inline std::string brokenPlaces(const Form1& f) {
     return detail::finiteState(f) ? std::string() : "a position is not finite";
 }

@@ -1,3 +1,4 @@
+#include "board/members.h"
 #include "board/rules.h"
 #include "fake_platform.h"
 #include "levels/layouts.h"
@@ -26,69 +27,11 @@ constexpr float PaddleTop = 6785.0F;
 // command changed nothing, or nothing but what it should.
 testing::AssertionResult sameBoard(const Form1& want, const Form1& got) {
     std::vector<std::string> differ;
-#define TWINBREAK_SAME(field)                                                                                \
-    if (!(want.field == got.field)) {                                                                        \
-        differ.emplace_back(#field);                                                                         \
-    }
-    TWINBREAK_SAME(GScreen)
-    TWINBREAK_SAME(Shape1)
-    TWINBREAK_SAME(Shape2)
-    TWINBREAK_SAME(Shape3)
-    TWINBREAK_SAME(Shape4)
-    TWINBREAK_SAME(CCL)
-    TWINBREAK_SAME(Line1)
-    TWINBREAK_SAME(plate)
-    TWINBREAK_SAME(Obj)
-    TWINBREAK_SAME(ImgPrize)
-    TWINBREAK_SAME(TNT_Img)
-    TWINBREAK_SAME(Label2)
-    TWINBREAK_SAME(Label3)
-    TWINBREAK_SAME(Label4)
-    TWINBREAK_SAME(Label5)
-    TWINBREAK_SAME(Label7)
-    TWINBREAK_SAME(Cmd_exitlb)
-    TWINBREAK_SAME(Magics)
-    TWINBREAK_SAME(Powers)
-    TWINBREAK_SAME(Difficult_fm)
-    TWINBREAK_SAME(G_over_fm)
-    TWINBREAK_SAME(Complete_fm)
-    TWINBREAK_SAME(Options)
-    TWINBREAK_SAME(Cmd_Start)
-    TWINBREAK_SAME(Command2)
-    TWINBREAK_SAME(Command3)
-    TWINBREAK_SAME(Cmdlevel)
-    TWINBREAK_SAME(VB_Replay)
-    TWINBREAK_SAME(Cmd_Menu)
-    TWINBREAK_SAME(VB_Exit2)
-    TWINBREAK_SAME(Vbf)
-    TWINBREAK_SAME(VBNGame)
-    TWINBREAK_SAME(VBAbout)
-    TWINBREAK_SAME(VBHelp)
-    TWINBREAK_SAME(VBExit)
-    TWINBREAK_SAME(Timer1)
-    TWINBREAK_SAME(Timer2)
-    TWINBREAK_SAME(Timer3)
-    TWINBREAK_SAME(Caption)
-    TWINBREAK_SAME(KeyPreview)
-    TWINBREAK_SAME(Key_Dir)
-    TWINBREAK_SAME(Score)
-    TWINBREAK_SAME(Key_Hold)
-    TWINBREAK_SAME(Level_No)
-    TWINBREAK_SAME(Speed_Max)
-    TWINBREAK_SAME(Lives)
-    TWINBREAK_SAME(Ball_X)
-    TWINBREAK_SAME(Ball_Y)
-    TWINBREAK_SAME(Ball_Step)
-    TWINBREAK_SAME(Ball_Prev)
-    TWINBREAK_SAME(Play_Time)
-    TWINBREAK_SAME(Last_Sec)
-    TWINBREAK_SAME(Power_On)
-    TWINBREAK_SAME(Power_Time)
-    TWINBREAK_SAME(Hit_Down)
-    TWINBREAK_SAME(Hit_Up)
-    TWINBREAK_SAME(Lay_Top)
-    TWINBREAK_SAME(Lay_Left)
-#undef TWINBREAK_SAME
+    scene::forEachMember([&](const auto& entry) {
+        if (!(want.*entry.member == got.*entry.member)) {
+            differ.emplace_back(entry.name);
+        }
+    });
     if (differ.empty()) {
         return testing::AssertionSuccess();
     }

@@ -1,17 +1,15 @@
 #include "session.h"
 
+#include "board/members.h"
+
 #include <array>
 #include <charconv>
+#include <functional>
 #include <sstream>
 
 namespace session {
 
 namespace {
-
-constexpr std::array<std::string_view, ControlCount> ControlNames{
-    "Cmd_Start", "Command2",   "Command3", "Cmdlevel", "VB_Replay",
-    "VB_Exit2",  "Cmd_exitlb", "VBNGame",  "VBAbout",  "VBExit",
-};
 
 // SplitMix64: small, fast, and the same on every compiler.
 std::uint64_t nextBits(std::uint64_t& state) {
@@ -36,96 +34,74 @@ bool inside(const Rect& inner, const Rect& outer) {
            inner.bottom <= outer.bottom;
 }
 
-// The panels in their stacking order, front first; the paddles between them never reach a panel.
-bool covered(const Form1& form, const Frame& panel, const Rect& area) {
-    for (const Frame* front : {&form.G_over_fm, &form.Complete_fm, &form.Difficult_fm}) {
-        if (front == &panel) {
+// Whether a windowed object of the window in front of the panel covers the area whole.
+bool covered(const Form1& form, Ctl panel, const Rect& area) {
+    for (const SceneRef front : design::WindowedStack) {
+        if (front.control == panel) {
             return false;
         }
-        if (front->Visible && inside(area, rectOf(*front))) {
+        const bool covers = visitObject(
+            front,
+            [&](const auto& object) {
+                if constexpr (requires { object.Left; }) {
+                    return object.Visible && inside(area, rectOf(object));
+                } else {
+                    return false;
+                }
+            },
+            form);
+        if (covers) {
             return true;
         }
     }
     return false;
 }
 
-template <typename Control> bool onPanel(const Form1& form, const Frame& panel, const Control& control) {
-    return panel.Visible && panel.Enabled && control.Visible && control.Enabled &&
-           !covered(form, panel, rectOf(control, panel.Left, panel.Top));
+// A scene object can be clicked while it is shown and enabled, on a panel that is shown, enabled
+// and not covered in front of it.
+bool reachable(const Form1& form, SceneRef ref) {
+    return visitObject(
+        ref,
+        [&](const auto& object) {
+            if constexpr (requires { object.Enabled; }) {
+                const auto panel = design::containerOf(ref.control);
+                if (!object.Visible || !object.Enabled || !panel) {
+                    return object.Visible && object.Enabled;
+                }
+                return visitObject(
+                    {*panel},
+                    [&](const auto& holder) {
+                        if constexpr (std::is_same_v<std::remove_cvref_t<decltype(holder)>, Frame>) {
+                            return holder.Visible && holder.Enabled &&
+                                   !covered(form, *panel, rectOf(object, holder.Left, holder.Top));
+                        } else {
+                            return false;
+                        }
+                    },
+                    form);
+            } else {
+                return false;
+            }
+        },
+        form);
 }
 
 bool reachable(const Form1& form, Control control) {
-    switch (control) {
-    case Control::Cmd_Start:
-        return onPanel(form, form.Difficult_fm, form.Cmd_Start);
-    case Control::Command2:
-        return onPanel(form, form.G_over_fm, form.Command2);
-    case Control::Command3:
-        return onPanel(form, form.G_over_fm, form.Command3);
-    case Control::Cmdlevel:
-        return onPanel(form, form.Complete_fm, form.Cmdlevel);
-    case Control::VB_Replay:
-        return onPanel(form, form.Complete_fm, form.VB_Replay);
-    case Control::VB_Exit2:
-        return onPanel(form, form.Complete_fm, form.VB_Exit2);
-    case Control::Cmd_exitlb:
-        return form.Cmd_exitlb.Visible && form.Cmd_exitlb.Enabled;
-    case Control::VBNGame:
-        return form.VBNGame.Visible && form.VBNGame.Enabled;
-    case Control::VBAbout:
-        return form.VBAbout.Visible && form.VBAbout.Enabled;
-    case Control::VBExit:
-        return form.VBExit.Visible && form.VBExit.Enabled;
+    const ControlEntry& entry = Controls[static_cast<std::size_t>(control)];
+    if (entry.item != nullptr) {
+        const MenuItem& item = form.*entry.item;
+        return item.Visible && item.Enabled;
     }
-    return false;
+    return reachable(form, SceneRef{entry.object});
 }
 
 bool validControl(std::int32_t a) {
     return a >= 0 && a < static_cast<std::int32_t>(ControlCount);
 }
 
-void click(Form1& form, Control control) {
-    switch (control) {
-    case Control::Cmd_Start:
-        return form.Cmd_Start_Click();
-    case Control::Command2:
-        return form.Command2_Click();
-    case Control::Command3:
-        return form.Command3_Click();
-    case Control::Cmdlevel:
-        return form.Cmdlevel_Click();
-    case Control::VB_Replay:
-        return form.VB_Replay_Click();
-    case Control::VB_Exit2:
-        return form.VB_Exit2_Click();
-    case Control::Cmd_exitlb:
-        return form.Cmd_exitlb_Click();
-    case Control::VBNGame:
-        return form.VBNGame_Click();
-    case Control::VBAbout:
-        return form.VBAbout_Click();
-    case Control::VBExit:
-        return form.VBExit_Click();
-    }
-}
-
-// Only these six have press colours; a press on any other control does nothing in the game.
-void press(Form1& form, Control control, bool down) {
-    switch (control) {
-    case Control::Cmd_Start:
-        return down ? form.Cmd_Start_MouseDown() : form.Cmd_Start_MouseUp();
-    case Control::Command2:
-        return down ? form.Command2_MouseDown() : form.Command2_MouseUp();
-    case Control::Command3:
-        return down ? form.Command3_MouseDown() : form.Command3_MouseUp();
-    case Control::Cmdlevel:
-        return down ? form.Cmdlevel_MouseDown() : form.Cmdlevel_MouseUp();
-    case Control::VB_Exit2:
-        return down ? form.VB_Exit2_MouseDown() : form.VB_Exit2_MouseUp();
-    case Control::Cmd_exitlb:
-        return down ? form.Cmd_exitlb_MouseDown() : form.Cmd_exitlb_MouseUp();
-    default:
-        return;
+void run(Form1& form, void (Form1::*handler)()) {
+    if (handler != nullptr) {
+        std::invoke(handler, form);
     }
 }
 
@@ -161,7 +137,7 @@ std::optional<Event> parseToken(std::string_view token) {
             return std::nullopt;
         }
         for (std::size_t c = 0; c < ControlCount; ++c) {
-            if (ControlNames[c] == rest.substr(1)) {
+            if (controlName(static_cast<Control>(c)) == rest.substr(1)) {
                 event.a = static_cast<std::int32_t>(c);
                 return event;
             }
@@ -216,7 +192,10 @@ std::string token(const Event& e) {
 
 std::string_view controlName(Control control) {
     const auto c = static_cast<std::size_t>(control);
-    return c < ControlCount ? ControlNames[c] : "?";
+    if (c >= ControlCount) {
+        return "?";
+    }
+    return Controls[c].item != nullptr ? scene::nameOf(Controls[c].item) : scene::nameOf(Controls[c].object);
 }
 
 void append(std::vector<Event>& events, const Event& event) {
@@ -273,7 +252,7 @@ bool reachable(const Form1& form, const Event& event) {
         if (event.a < 0 || event.a >= static_cast<std::int32_t>(form.Options.size())) {
             return false;
         }
-        return onPanel(form, form.Difficult_fm, form.Options[static_cast<std::size_t>(event.a)]);
+        return reachable(form, SceneRef{Ctl::Options, static_cast<std::uint8_t>(event.a)});
     }
     default:
         return true;
@@ -292,16 +271,16 @@ void send(Form1& form, SessionPlatform& platform, const Event& event) {
     case Kind::KeyUp:
         return form.Form_KeyUp(static_cast<std::int16_t>(event.a), static_cast<std::int16_t>(event.b));
     case Kind::Click:
-        if (validControl(event.a)) {
-            platform.setBoardBehindBoxes(&form);
-            click(form, static_cast<Control>(event.a));
-            platform.setBoardBehindBoxes(nullptr);
-        }
-        return;
     case Kind::MouseDown:
     case Kind::MouseUp:
         if (validControl(event.a)) {
-            press(form, static_cast<Control>(event.a), event.kind == Kind::MouseDown);
+            const design::Handlers& handlers = Controls[static_cast<std::size_t>(event.a)].handlers;
+            // A box the handler opens ticks this board behind it, as the window's does.
+            platform.setBoardBehindBoxes(&form);
+            run(form, event.kind == Kind::Click       ? handlers.click
+                      : event.kind == Kind::MouseDown ? handlers.mouseDown
+                                                      : handlers.mouseUp);
+            platform.setBoardBehindBoxes(nullptr);
         }
         return;
     case Kind::Choose:

@@ -1,12 +1,15 @@
 #pragma once
 
+#include "board/clickables.h"
 #include "board/form1.h"
 #include "board/platform.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,20 +19,67 @@
 // board gives the same game, so bots, replays and the fuzzer all speak this one vocabulary.
 namespace session {
 
-// The controls that have handlers, as a player reaches them on screen or in the menu.
-enum class Control : std::uint8_t {
-    Cmd_Start,
-    Command2,
-    Command3,
-    Cmdlevel,
-    VB_Replay,
-    VB_Exit2,
-    Cmd_exitlb,
-    VBNGame,
-    VBAbout,
-    VBExit,
+// The controls that have handlers, as a player reaches them on screen or in the menu: the board's
+// click targets that have one, then its menu commands that have one, in the board's order. A
+// session's text names them; its byte form (the fuzzer's) numbers them, so that order is part of
+// the recorded corpus.
+enum class Control : std::uint8_t {};
+
+struct ControlEntry {
+    Ctl object{};                    // a scene object, unless item is set
+    MenuItem Form1::*item = nullptr; // a menu item
+    design::Handlers handlers;
 };
-inline constexpr std::size_t ControlCount = 10;
+
+namespace detail {
+constexpr std::size_t controlCount() {
+    std::size_t n = 0;
+    for (const auto& target : design::ClickTargets) {
+        n += target.handlers ? 1 : 0;
+    }
+    for (const auto& command : design::MenuCommands) {
+        n += command.click ? 1 : 0;
+    }
+    return n;
+}
+} // namespace detail
+
+inline constexpr std::size_t ControlCount = detail::controlCount();
+
+inline constexpr std::array<ControlEntry, ControlCount> Controls = [] {
+    std::array<ControlEntry, ControlCount> controls{};
+    std::size_t k = 0;
+    for (const auto& target : design::ClickTargets) {
+        if (target.handlers) {
+            controls[k++] = {.object = target.control, .handlers = *target.handlers};
+        }
+    }
+    for (const auto& command : design::MenuCommands) {
+        if (command.click) {
+            controls[k++] = {.item = command.item, .handlers = {.click = *command.click}};
+        }
+    }
+    return controls;
+}();
+
+// The control of a scene object or a menu item that has a handler.
+constexpr Control control(Ctl object) {
+    for (std::size_t k = 0; k < ControlCount; ++k) {
+        if (Controls[k].item == nullptr && Controls[k].object == object) {
+            return static_cast<Control>(k);
+        }
+    }
+    throw std::invalid_argument("no handler");
+}
+constexpr Control control(MenuItem Form1::*item) {
+    for (std::size_t k = 0; k < ControlCount; ++k) {
+        if (Controls[k].item == item) {
+            return static_cast<Control>(k);
+        }
+    }
+    throw std::invalid_argument("no handler");
+}
+
 std::string_view controlName(Control control);
 
 enum class Kind : std::uint8_t {

@@ -5,10 +5,12 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace {
 
 using session::Control;
+using session::control;
 using session::Event;
 using session::Kind;
 
@@ -43,23 +45,23 @@ void showCompleteOverDifficulty(Form1& f) {
 TEST(SessionReach, OnlyWhatIsOnScreenCanBeClicked) {
     const auto none = [](Form1&) {};
     const std::array<Reach, 16> cases{{
-        {"fresh", none, click(Control::Cmd_Start), true},
+        {"fresh", none, click(control(Ctl::Cmd_Start)), true},
         {"fresh", none, {Kind::Choose, 3}, true},
         {"fresh", none, {Kind::Choose, 4}, false},
-        {"fresh", none, click(Control::Command2), false},
-        {"fresh", none, {Kind::MouseDown, static_cast<std::int32_t>(Control::Cmdlevel)}, false},
-        {"fresh", none, click(Control::Cmd_exitlb), true},
-        {"fresh", none, click(Control::VBAbout), true},
-        {"fresh", none, {Kind::Click, 10}, false},
-        {"game over", showOver, click(Control::Command3), true},
-        {"game over", showOver, click(Control::Cmd_Start), false},
+        {"fresh", none, click(control(Ctl::Command2)), false},
+        {"fresh", none, {Kind::MouseDown, static_cast<std::int32_t>(control(Ctl::Cmdlevel))}, false},
+        {"fresh", none, click(control(Ctl::Cmd_exitlb)), true},
+        {"fresh", none, click(control(&Form1::VBAbout)), true},
+        {"fresh", none, {Kind::Click, static_cast<std::int32_t>(session::ControlCount)}, false},
+        {"game over", showOver, click(control(Ctl::Command3)), true},
+        {"game over", showOver, click(control(Ctl::Cmd_Start)), false},
         {"game over", showOver, {Kind::Choose, 0}, false},
-        {"level complete", showComplete, click(Control::VB_Replay), true},
+        {"level complete", showComplete, click(control(Ctl::VB_Replay)), true},
         // The game-over panel covers the whole level-complete panel.
-        {"both", showOverAndComplete, click(Control::VB_Exit2), false},
-        {"both", showOverAndComplete, click(Control::Command2), true},
+        {"both", showOverAndComplete, click(control(Ctl::VB_Exit2)), false},
+        {"both", showOverAndComplete, click(control(Ctl::Command2)), true},
         // The level-complete panel covers Start, but only part of the Easy option.
-        {"complete over difficulty", showCompleteOverDifficulty, click(Control::Cmd_Start), false},
+        {"complete over difficulty", showCompleteOverDifficulty, click(control(Ctl::Cmd_Start)), false},
         {"complete over difficulty", showCompleteOverDifficulty, {Kind::Choose, 0}, true},
     }};
     for (const Reach& c : cases) {
@@ -117,13 +119,14 @@ TEST(SessionPlatform, TheClickedBoardTicksBehindAMessageBox) {
     Form1 form(platform);
     form.Form_Load();
     session::send(form, platform, {session::Kind::Choose, 0});
-    session::send(form, platform, {session::Kind::Click, static_cast<std::int32_t>(Control::Cmd_Start)});
+    session::send(form, platform, {session::Kind::Click, static_cast<std::int32_t>(control(Ctl::Cmd_Start))});
     form.Timer2.Enabled = form.Timer3.Enabled = true;
     form.Ball_X = form.CCL.Left = 400;
     form.Ball_Y = form.CCL.Top = 5000;
     form.Ball_Step = {1, -1};
 
-    session::send(form, platform, {session::Kind::Click, static_cast<std::int32_t>(Control::VBAbout)});
+    session::send(form, platform,
+                  {session::Kind::Click, static_cast<std::int32_t>(control(&Form1::VBAbout))});
     EXPECT_EQ(form.CCL.Top, 5000.0F + session::SessionPlatform::BoxBeats);
     EXPECT_TRUE(form.Timer2.Enabled);
 
@@ -132,7 +135,7 @@ TEST(SessionPlatform, TheClickedBoardTicksBehindAMessageBox) {
     form.Complete_fm.Visible = true;
     form.Timer1.Enabled = form.Timer2.Enabled = false;
     form.Ball_Step = {40, -60};
-    session::send(form, platform, {session::Kind::Click, static_cast<std::int32_t>(Control::Cmdlevel)});
+    session::send(form, platform, {session::Kind::Click, static_cast<std::int32_t>(control(Ctl::Cmdlevel))});
     EXPECT_EQ(form.Level_No, 1);
     EXPECT_EQ(form.Lives, 3);
     EXPECT_EQ(platform.messages().size(), 2U);
@@ -158,3 +161,30 @@ TEST(SessionPlatform, ClockMovesOnAndJumpsWithinTheMinute) {
 }
 
 } // namespace
+
+// The fuzzer's corpus stores controls by number and recorded sessions by name: both must keep
+// meaning what they meant when they were written, whatever order the board's tables take.
+TEST(SessionControls, KeepTheNumbersAndNamesOfTheRecordedSessions) {
+    constexpr std::array<std::string_view, 10> Recorded{
+        "Cmd_Start", "Command2",   "Command3", "Cmdlevel", "VB_Replay",
+        "VB_Exit2",  "Cmd_exitlb", "VBNGame",  "VBAbout",  "VBExit",
+    };
+    ASSERT_EQ(session::ControlCount, Recorded.size());
+    for (std::size_t c = 0; c < Recorded.size(); ++c) {
+        EXPECT_EQ(session::controlName(static_cast<Control>(c)), Recorded[c]) << c;
+    }
+}
+
+// A click runs the handler the board names for it, and a press the press handlers: Next Level's
+// press turns it green, and its release white again.
+TEST(SessionControls, SendRunTheBoardsHandlers) {
+    session::SessionPlatform platform(1);
+    Form1 form(platform);
+    form.Form_Load();
+    session::send(form, platform, {Kind::MouseDown, static_cast<std::int32_t>(control(Ctl::Cmdlevel))});
+    EXPECT_EQ(form.Cmdlevel.BackColor, colours::Green);
+    session::send(form, platform, {Kind::MouseUp, static_cast<std::int32_t>(control(Ctl::Cmdlevel))});
+    EXPECT_EQ(form.Cmdlevel.BackColor, colours::White);
+    session::send(form, platform, click(control(&Form1::VBExit)));
+    EXPECT_TRUE(platform.ended());
+}

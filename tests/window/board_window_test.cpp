@@ -1,8 +1,8 @@
 // What the board window shows: its size and frame, the opening scene, the stacking of the layers,
 // and how little each sync asks to repaint.
 
+#include "board/members.h"
 #include "board/rules.h"
-#include "window/scene_refs.h"
 #include "window_fixture.h"
 
 #include <QAccessible>

@@ -4,9 +4,9 @@
 // Input goes to the window's platform window, as a player's does, so that Qt routes it with its
 // shortcuts, popups and modality; the game is then read back.
 
+#include "board/members.h"
 #include "bot/invariants.h"
 #include "window/qt_platform.h"
-#include "window/scene_refs.h"
 #include "window_fixture.h"
 
 #include <QAction>
