@@ -1,10 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Debian package from a build tree and checks its control fields and its files.
-# Usage: check_deb.sh <cpack> <builddir> <version>
+# Usage: check_deb.sh <cpack> <builddir> <version> <app-id>
 set -euo pipefail
 
-cpack=$1 build=$2 version=$3
-id=io.github.twinbreak.TwinBreak
+cpack=$1 build=$2 version=$3 id=$4
 
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT

@@ -1,11 +1,10 @@
 #!/usr/bin/env bash
 # Installs a build into a scratch prefix and checks that every file is where the desktop looks
 # for it, and that the desktop entry and the AppStream metadata pass their validators cleanly.
-# Usage: check_install.sh <cmake> <builddir> <version>
+# Usage: check_install.sh <cmake> <builddir> <version> <app-id>
 set -euo pipefail
 
-cmake=$1 build=$2 version=$3
-id=io.github.twinbreak.TwinBreak
+cmake=$1 build=$2 version=$3 id=$4
 sizes=(16 32 48 64 128 256)
 
 prefix=$(mktemp -d)
