@@ -22,12 +22,12 @@ package() {
     ls "$1"/build/pkg/twinbreak_*.deb
 }
 
-# The second clone lies deeper, and its files are a day younger than the first one's.
+# The second clone lies deeper, and its files carry an old time instead of the clone's.
 one=$work/one
 two=$work/a/much/longer/path/two
 git clone -q "$root" "$one"
 git clone -q "$root" "$two"
-find "$two" -path "$two/.git" -prune -o -exec touch -d '+1 day' {} +
+find "$two" -path "$two/.git" -prune -o -exec touch -d '2001-02-03 04:05:06' {} +
 first=$(package "$one")
 second=$(package "$two")
 

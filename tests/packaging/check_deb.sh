@@ -31,6 +31,8 @@ field() { dpkg-deb -f "$deb" "$1"; }
 # Computed from the binary: it must name the Qt libraries it links.
 depends=$(field Depends)
 [[ "$depends" == *libqt6widgets6* && "$depends" == *libc6* ]] || fail "Depends is '$depends'"
+# Qt's Wayland platform comes with the game unless the player declines recommended packages.
+[[ "$(field Recommends)" == *qt6-wayland* ]] || fail "Recommends is '$(field Recommends)'"
 
 files=$(dpkg-deb -c "$deb" | awk '{print $NF}')
 for path in ./usr/bin/twinbreak "./usr/share/applications/$id.desktop" \
