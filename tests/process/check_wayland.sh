@@ -55,12 +55,14 @@ unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM XDG_SESSION_TYPE
 weston --backend=headless-backend.so --use-pixman --config="$work/weston.ini" --socket="$socket" \
     --width=1024 --height=768 --debug >"$work/weston.log" 2>&1 &
 weston_pid=$!
-for ((try = 0; try < 200; try++)); do
+# Bounds by the clock, not by tries: a loaded machine (the sanitizer pass) starts slowly.
+deadline=$((SECONDS + 30))
+while ((SECONDS < deadline)); do
     [[ -S $runtime/$socket ]] && break
     kill -0 "$weston_pid" 2>/dev/null || fail "weston ended at start"
     sleep 0.05
 done
-[[ -S $runtime/$socket ]] || fail "weston did not open its socket within ten seconds"
+[[ -S $runtime/$socket ]] || fail "weston did not open its socket within 30 seconds"
 
 # expect_one_line <what it must name> <env...>: the program ends by itself with status 1 and a
 # single line on stderr.
@@ -79,26 +81,29 @@ expect_one_line() {
 requests=$work/proto.log
 last_request() {
     local client=$1 request=$2
-    grep -E "client $client rq xdg_toplevel[@#][0-9]+\.$request\(" "$requests" | tail -n 1 |
+    grep -E "client $client( \(PID [0-9]+\))? rq xdg_toplevel[@#][0-9]+\.$request\(" "$requests" | tail -n 1 |
         sed -E 's/.*\.'"$request"'\((.*)\)$/\1/'
 }
 
 window() {
     WAYLAND_DISPLAY=$socket weston-debug proto >"$requests" 2>"$work/weston-debug.log" &
     debug_pid=$!
-    QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=$socket "$program" >"$work/game.log" 2>&1 </dev/null &
+    # Qt draws a title bar on weston, and Qt 6.8 counts it into the toplevel's size where 6.4
+    # does not; without it both report the client area.
+    QT_QPA_PLATFORM=wayland QT_WAYLAND_DISABLE_WINDOWDECORATION=1 WAYLAND_DISPLAY=$socket "$program" \
+        >"$work/game.log" 2>&1 </dev/null &
     pid=$!
 
     # The game's client is the one that names the app id.
-    local client="" try
-    for ((try = 0; try < 200; try++)); do
+    local client="" deadline=$((SECONDS + 30))
+    while ((SECONDS < deadline)); do
         kill -0 "$pid" 2>/dev/null || fail "the game ended at start"
-        client=$(grep -oE "client [0-9a-fx]+ rq xdg_toplevel[@#][0-9]+\.set_app_id\(\"$app_id\"\)" "$requests" |
+        client=$(grep -oE "client [0-9a-fx]+( \(PID [0-9]+\))? rq xdg_toplevel[@#][0-9]+\.set_app_id\(\"$app_id\"\)" "$requests" |
             head -n 1 | awk '{print $2}') || true
         [[ -z $client ]] || break
         sleep 0.05
     done
-    [[ -n $client ]] || fail "no toplevel with app id $app_id within ten seconds (app ids: $(grep -o 'set_app_id(.*)' "$requests" | tr '\n' ' '))"
+    [[ -n $client ]] || fail "no toplevel with app id $app_id within 30 seconds (app ids: $(grep -o 'set_app_id(.*)' "$requests" | tr '\n' ' '))"
 
     local title min max
     title=$(last_request "$client" set_title)
@@ -108,10 +113,11 @@ window() {
     [[ -n $min && $min == "$max" ]] || fail "the minimum size ($min) is not the maximum size ($max)"
     [[ ${min%%,*} -eq $client_width ]] || fail "the client width is ${min%%,*}, not $client_width"
 
-    # The board drawn: screenshots until one shows it, or ten seconds.
+    # The board drawn: screenshots until one shows it, or 30 seconds.
     local shots=$work/shots drawn=""
     mkdir "$shots"
-    for ((try = 0; try < 40; try++)); do
+    deadline=$((SECONDS + 30))
+    while ((SECONDS < deadline)); do
         rm -f "$shots"/*
         (cd "$shots" && WAYLAND_DISPLAY=$socket weston-screenshooter >/dev/null 2>>"$work/screenshooter.log") ||
             fail "weston-screenshooter failed"
