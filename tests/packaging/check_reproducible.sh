@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The cheap half of a reproducible package; packaging/reproducible.sh does the whole double build.
 # Usage: check_reproducible.sh <program> <source-dir> <build-dir> <assets-dir> <rcc command...>
-#  - the program holds no absolute path of the source or build folder;
+#  - the program holds no absolute path of the source or build folder (not checked when the
+#    program is "-": the sanitizers record the paths of the sources they watch);
 #  - the resource compiler, as the build runs it, gives the same output for the same pictures
 #    with other file times.
 set -euo pipefail
@@ -18,7 +19,9 @@ fail() {
     failures=$((failures + 1))
 }
 
-for path in "$source/src/" "$build/"; do
+paths=("$source/src/" "$build/")
+[[ $program != - ]] || paths=()
+for path in "${paths[@]}"; do
     found=$(grep -c -a -F -- "$path" "$program" || true)
     [[ $found -eq 0 ]] || fail "the program names $path $found time(s): $(strings "$program" | grep -F -m 3 -- "$path" | tr '\n' ' ')"
 done
