@@ -176,7 +176,10 @@ std::string platformFailure(const Environment& environment, Servers servers, Plu
         return program + "Qt's X11 platform plugin (libqxcb.so) is missing; install it again with: "
                          "sudo apt-get install --reinstall libqt6gui6";
     }
-    if (wayland && asked.empty() && !isSet(environment("WAYLAND_DISPLAY"))) {
+    const char* session = environment("XDG_SESSION_TYPE");
+    const bool waylandSession =
+        isSet(session) && std::string_view(session).find("wayland") != std::string_view::npos;
+    if (wayland && asked.empty() && !isSet(environment("WAYLAND_DISPLAY")) && !waylandSession) {
         return program + "cannot open a display: a Wayland compositor answers at " +
                waylandSocket(environment) +
                ", but Qt did not look there; start the game with WAYLAND_DISPLAY=" +
@@ -210,7 +213,9 @@ PlatformGuard::~PlatformGuard() {
     activeGuard = nullptr;
     for (const Held& message : held_) {
         const QMessageLogContext context(nullptr, 0, nullptr, message.category.constData());
-        previous_(message.type, context, message.text);
+        if (previous_ != nullptr) {
+            previous_(message.type, context, message.text);
+        }
     }
 }
 

@@ -107,7 +107,7 @@ TEST(DisplayCheck, TheFailureLineSaysWhatIsMissingAndHowToGetIt) {
     const display::Servers none{};
     const display::Servers wayland{.wayland = true};
     const display::Servers x11{.x11 = true};
-    const std::array<Case, 9> cases{{
+    const std::array<Case, 10> cases{{
         {"no server at all", {{"DISPLAY", ":9876"}}, none, both, "no Wayland compositor"},
         {"no server at all, and a way out", {}, none, both, "graphical desktop session"},
         {"a compositor but no Wayland plugin",
@@ -133,6 +133,11 @@ TEST(DisplayCheck, TheFailureLineSaysWhatIsMissingAndHowToGetIt) {
          both,
          "/run/user/1000/wayland-0, but Qt did not look there; start the game with "
          "WAYLAND_DISPLAY=wayland-0"},
+        {"wayland-0 answers in a Wayland session, where Qt does look",
+         {{"XDG_SESSION_TYPE", "wayland"}, {"XDG_RUNTIME_DIR", "/run/user/1000"}},
+         wayland,
+         both,
+         "QT_DEBUG_PLUGINS=1"},
         {"a platform without a server",
          {{"QT_QPA_PLATFORM", "vnc"}},
          none,
