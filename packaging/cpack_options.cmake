@@ -6,3 +6,9 @@ if(CPACK_GENERATOR STREQUAL "DEB")
         message(FATAL_ERROR "dpkg-shlibdeps not found: install dpkg-dev to build the Debian package")
     endif()
 endif()
+
+# CPack stamps the package's files and archives with SOURCE_DATE_EPOCH when it is set: the time
+# of the commit the build was configured from, unless the caller chose one.
+if(CPACK_TWINBREAK_SOURCE_DATE_EPOCH AND NOT DEFINED ENV{SOURCE_DATE_EPOCH})
+    set(ENV{SOURCE_DATE_EPOCH} ${CPACK_TWINBREAK_SOURCE_DATE_EPOCH})
+endif()

@@ -7,20 +7,23 @@ set -euo pipefail
 export DEBIAN_FRONTEND=noninteractive
 
 # Compiler, build tools, Qt (libgl-dev because Qt6Gui's CMake package wants the OpenGL
-# headers), the extra platform plugins, and the fonts the game draws with.
+# headers), the extra platform plugins, Qt's Wayland platform for desktops without X, and the
+# fonts the game draws with.
 play_packages=(
     g++ cmake ninja-build
-    qt6-base-dev qt6-base-dev-tools libgl-dev qt6-qpa-plugins
+    qt6-base-dev qt6-base-dev-tools libgl-dev qt6-qpa-plugins qt6-wayland
     fonts-liberation2 fonts-comic-neue fonts-dejavu-core
 )
-# Tests, benchmarks, the clang runtime for the sanitizer and fuzzer passes, the validators
-# of the desktop entry and the AppStream metadata, dpkg-shlibdeps for the package test, and
-# what the accessibility test runs beside the game.
+# Tests, benchmarks, the release's default clang and its runtime for the sanitizer and fuzzer
+# passes, the validators of the desktop entry and the AppStream metadata, dpkg-shlibdeps and
+# file for the package test, a Wayland compositor to run the game under, and what the
+# accessibility test runs beside the game.
 test_packages=(
     "${play_packages[@]}"
     libgtest-dev libgmock-dev libbenchmark-dev
-    clang libclang-rt-14-dev valgrind xvfb xauth
-    desktop-file-utils appstream dpkg-dev
+    clang libclang-rt-dev valgrind xvfb xauth
+    desktop-file-utils appstream dpkg-dev file
+    weston
     # The accessibility test: a session bus, the AT-SPI registry, a client and a window manager.
     dbus-daemon dbus-bin at-spi2-core
     python3-pyatspi

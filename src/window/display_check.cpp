@@ -5,8 +5,14 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
+#include <QDir>
+
+#include <algorithm>
 #include <charconv>
 #include <cstddef>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace display {
@@ -82,15 +88,50 @@ bool xReachable(const char* name) {
     return connectTcp(x->host, XTcpBasePort + x->number);
 }
 
-bool waylandReachable(const Environment& environment) {
+bool isSet(const char* value) {
+    return value != nullptr && *value != '\0';
+}
+
+// Where a Wayland client connects: a set WAYLAND_DISPLAY is used as it is, with no fallback.
+std::string waylandSocket(const Environment& environment) {
     const char* set = environment("WAYLAND_DISPLAY");
-    const std::string name = set != nullptr && *set != '\0' ? set : std::string(DefaultWaylandDisplay);
+    const std::string name = isSet(set) ? set : std::string(DefaultWaylandDisplay);
     if (name.front() == '/') {
-        return connectLocal(name, false);
+        return name;
     }
     const char* runtime = environment("XDG_RUNTIME_DIR");
-    return runtime != nullptr && *runtime != '\0' && connectLocal(std::string(runtime) + "/" + name, false);
+    return isSet(runtime) ? std::string(runtime) + "/" + name : std::string();
 }
+
+// The platforms that QT_QPA_PLATFORM names, "wayland-egl;xcb:option" giving wayland and xcb.
+std::vector<std::string> askedPlatforms(const char* variable) {
+    std::vector<std::string> platforms;
+    std::string_view rest = isSet(variable) ? variable : "";
+    while (!rest.empty()) {
+        const std::size_t end = rest.find(';');
+        const std::string_view entry = rest.substr(0, end);
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+        const std::string_view name = entry.substr(0, entry.find(':'));
+        if (!name.empty()) {
+            platforms.emplace_back(name.starts_with("wayland") ? "wayland" : name);
+        }
+    }
+    return platforms;
+}
+
+Plugins installedPlugins() {
+    Plugins plugins;
+    for (const QString& path : QCoreApplication::libraryPaths()) {
+        const QDir platforms(path + QStringLiteral("/platforms"));
+        plugins.wayland = plugins.wayland ||
+                          !platforms.entryList({QStringLiteral("libqwayland-*.so")}, QDir::Files).isEmpty();
+        plugins.xcb = plugins.xcb || platforms.exists(QStringLiteral("libqxcb.so"));
+    }
+    return plugins;
+}
+
+// Qt's message handler is a plain function: it finds the guard that holds the messages here.
+PlatformGuard* activeGuard = nullptr;
 
 } // namespace
 
@@ -113,33 +154,83 @@ std::optional<XDisplay> parseXDisplay(std::string_view name) {
     return display;
 }
 
-bool reachable(const Environment& environment) {
-    const char* wanted = environment("QT_QPA_PLATFORM");
-    std::string platforms = wanted != nullptr ? wanted : "";
-    if (platforms.empty()) {
-        const char* wayland = environment("WAYLAND_DISPLAY");
-        platforms = wayland != nullptr && *wayland != '\0' ? "wayland;xcb" : "xcb";
+Servers reachableServers(const Environment& environment) {
+    const std::string wayland = waylandSocket(environment);
+    return {.wayland = !wayland.empty() && connectLocal(wayland, false),
+            .x11 = xReachable(environment("DISPLAY"))};
+}
+
+std::string platformFailure(const Environment& environment, Servers servers, Plugins plugins) {
+    const std::vector<std::string> asked = askedPlatforms(environment("QT_QPA_PLATFORM"));
+    const auto asks = [&](std::string_view platform) {
+        return asked.empty() || std::find(asked.begin(), asked.end(), platform) != asked.end();
+    };
+    const bool wayland = servers.wayland && asks("wayland");
+    const bool x11 = servers.x11 && asks("xcb");
+    const std::string program = "twinbreak: ";
+    if (wayland && !plugins.wayland) {
+        return program + "Qt's Wayland platform plugin is not installed; install it with: "
+                         "sudo apt-get install qt6-wayland";
     }
-    // Qt tries the platforms of a list in turn; any one that works will do.
-    std::string_view rest = platforms;
-    while (!rest.empty()) {
-        const std::size_t end = rest.find(';');
-        const std::string_view entry = rest.substr(0, end);
-        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-        const std::string_view platform = entry.substr(0, entry.find(':'));
-        if (platform == "xcb") {
-            if (xReachable(environment("DISPLAY"))) {
-                return true;
-            }
-        } else if (platform.starts_with("wayland")) {
-            if (waylandReachable(environment)) {
-                return true;
-            }
-        } else if (!platform.empty()) {
-            return true;
+    if (x11 && !plugins.xcb) {
+        return program + "Qt's X11 platform plugin (libqxcb.so) is missing; install it again with: "
+                         "sudo apt-get install --reinstall libqt6gui6";
+    }
+    const char* session = environment("XDG_SESSION_TYPE");
+    const bool waylandSession =
+        isSet(session) && std::string_view(session).find("wayland") != std::string_view::npos;
+    if (wayland && asked.empty() && !isSet(environment("WAYLAND_DISPLAY")) && !waylandSession) {
+        return program + "cannot open a display: a Wayland compositor answers at " +
+               waylandSocket(environment) +
+               ", but Qt did not look there; start the game with WAYLAND_DISPLAY=" +
+               std::string(DefaultWaylandDisplay);
+    }
+    if (!wayland && !x11) {
+        if (!asked.empty() && !asks("wayland") && !asks("xcb")) {
+            return program + "Qt cannot open its platform \"" + environment("QT_QPA_PLATFORM") +
+                   "\" (QT_QPA_PLATFORM); unset it, or see why with QT_DEBUG_PLUGINS=1";
+        }
+        std::string none;
+        if (asks("wayland")) {
+            none = "no Wayland compositor (WAYLAND_DISPLAY, or wayland-0 in XDG_RUNTIME_DIR)";
+        }
+        if (asks("xcb")) {
+            none += (none.empty() ? "no " : " and no ") + std::string("X server (DISPLAY)");
+        }
+        return program + "cannot open a display: " + none +
+               " answers; start it from a graphical desktop session";
+    }
+    return program + "Qt cannot open a window on this display; see why with QT_DEBUG_PLUGINS=1";
+}
+
+PlatformGuard::PlatformGuard(Environment environment)
+    : environment_(std::move(environment)), previous_(qInstallMessageHandler(&PlatformGuard::handle)) {
+    activeGuard = this;
+}
+
+PlatformGuard::~PlatformGuard() {
+    qInstallMessageHandler(previous_);
+    activeGuard = nullptr;
+    for (const Held& message : held_) {
+        const QMessageLogContext context(nullptr, 0, nullptr, message.category.constData());
+        if (previous_ != nullptr) {
+            previous_(message.type, context, message.text);
         }
     }
-    return false;
+}
+
+void PlatformGuard::handle(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    PlatformGuard& guard = *activeGuard;
+    if (type != QtFatalMsg) {
+        guard.held_.push_back({type, QByteArray(context.category), text});
+        return;
+    }
+    // The only fatal message while the application is being built: no platform could be opened.
+    const std::string line =
+        platformFailure(guard.environment_, reachableServers(guard.environment_), installedPlugins());
+    std::fprintf(stderr, "%s\n", line.c_str());
+    std::fflush(stderr);
+    std::_Exit(EXIT_FAILURE);
 }
 
 } // namespace display

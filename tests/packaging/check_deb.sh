@@ -1,10 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Debian package from a build tree and checks its control fields and its files.
-# Usage: check_deb.sh <cpack> <builddir> <version>
+# Usage: check_deb.sh <cpack> <builddir> <version> <app-id>
 set -euo pipefail
 
-cpack=$1 build=$2 version=$3
-id=io.github.twinbreak.TwinBreak
+cpack=$1 build=$2 version=$3 id=$4
 
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
@@ -32,6 +31,8 @@ field() { dpkg-deb -f "$deb" "$1"; }
 # Computed from the binary: it must name the Qt libraries it links.
 depends=$(field Depends)
 [[ "$depends" == *libqt6widgets6* && "$depends" == *libc6* ]] || fail "Depends is '$depends'"
+# Qt's Wayland platform comes with the game unless the player declines recommended packages.
+[[ "$(field Recommends)" == *qt6-wayland* ]] || fail "Recommends is '$(field Recommends)'"
 
 files=$(dpkg-deb -c "$deb" | awk '{print $NF}')
 for path in ./usr/bin/twinbreak "./usr/share/applications/$id.desktop" \

@@ -1,11 +1,10 @@
 #!/usr/bin/env bash
 # Installs a build into a scratch prefix and checks that every file is where the desktop looks
 # for it, and that the desktop entry and the AppStream metadata pass their validators cleanly.
-# Usage: check_install.sh <cmake> <builddir> <version>
+# Usage: check_install.sh <cmake> <builddir> <version> <app-id>
 set -euo pipefail
 
-cmake=$1 build=$2 version=$3
-id=io.github.twinbreak.TwinBreak
+cmake=$1 build=$2 version=$3 id=$4
 sizes=(16 32 48 64 128 256)
 
 prefix=$(mktemp -d)
@@ -62,10 +61,18 @@ if [[ -f "$desktop" ]]; then
 fi
 
 # --strict fails on every issue but the pedantic ones: one of those asks for a lowercase id,
-# and the id is kept as the desktop file's name.
+# and the id is kept as the desktop file's name. AppStream before 1.0 (Debian 12) does not know
+# <developer>, which 1.0 requires in place of <developer_name>: there, that one remark is allowed.
 if [[ -f "$metainfo" ]]; then
-    out=$(appstreamcli validate --no-net --strict "$metainfo" 2>&1) || fail "appstreamcli validate: $out"
+    if ! out=$(appstreamcli validate --no-net --strict "$metainfo" 2>&1); then
+        remarks=$(grep -E '^[EWI]: ' <<<"$out" || true)
+        if [[ $(appstreamcli --version) != *"version: 0."* ]] ||
+            [[ -z $remarks || -n $(grep -Ev ': unknown-tag developer$' <<<"$remarks") ]]; then
+            fail "appstreamcli validate: $out"
+        fi
+    fi
     grep -q "<release version=\"$version\"" "$metainfo" || fail "the metainfo has no release $version"
+    grep -q '<url type="homepage">https://' "$metainfo" || fail "the metainfo has no homepage"
 fi
 
 if [[ -f "$man" ]]; then

@@ -38,10 +38,13 @@ wait_until_running() {
     local want=$(((1 << (15 - 1)) | (1 << (2 - 1)))) caught
     for ((try = 0; try < 200; try++)); do
         [[ -r /proc/$pid/status ]] || fail "the program ended before it ran"
-        caught=$(awk '/^SigCgt:/ { print $2 }' "/proc/$pid/status")
-        if [[ -n $caught && $(readlink "/proc/$pid/exe") == "$(readlink -f "$program")" ]] &&
-            (((0x$caught & want) == want)); then
-            return 0
+        # The program first, then its handlers: until the exec, the forked shell's own handlers
+        # show, and a signal sent then finds SIGINT ignored, as a background job has it.
+        if [[ $(readlink "/proc/$pid/exe") == "$(readlink -f "$program")" ]]; then
+            caught=$(awk '/^SigCgt:/ { print $2 }' "/proc/$pid/status")
+            if [[ -n $caught ]] && (((0x$caught & want) == want)); then
+                return 0
+            fi
         fi
         sleep 0.05
     done
@@ -77,7 +80,8 @@ sigterm) signal_ends_with_zero TERM ;;
 sigint) signal_ends_with_zero INT ;;
 no-display)
     display=$(free_display)
-    rc=$(run -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY DISPLAY="$display" "$program")
+    # An empty runtime folder: no Wayland compositor at wayland-0 either.
+    rc=$(run -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY -u XDG_SESSION_TYPE XDG_RUNTIME_DIR="$work" DISPLAY="$display" "$program")
     [[ $rc -ne 0 ]] || fail "status 0 without a display"
     [[ $rc -ne 134 ]] || fail "aborted without a display"
     lines=$(wc -l <"$work/err")

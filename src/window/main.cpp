@@ -1,13 +1,13 @@
 // TwinBreak: the board window, its game and the beats that drive it.
 
 #include "board/form1.h"
+#include "window/app_info.h"
 #include "window/beat_clock.h"
 #include "window/board_window.h"
 #include "window/command_line.h"
 #include "window/display_check.h"
 #include "window/qt_platform.h"
 #include "window/scene_art.h"
-#include "window/version.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -72,18 +72,16 @@ int main(int argc, char* argv[]) {
     if (const std::optional<int> done = cli::handle(argc, argv, twinbreak::Version)) {
         return *done;
     }
-    if (!display::reachable([](const char* name) { return std::getenv(name); })) {
-        std::fprintf(stderr, "%.*s\n", static_cast<int>(display::NoDisplayMessage.size()),
-                     display::NoDisplayMessage.data());
-        return EXIT_FAILURE;
-    }
     endOnSignals();
 
+    std::optional<display::PlatformGuard> platformGuard(std::in_place,
+                                                        [](const char* name) { return std::getenv(name); });
     QApplication app(argc, argv);
+    platformGuard.reset();
     QApplication::setApplicationName(QStringLiteral("TwinBreak"));
     QApplication::setApplicationVersion(QString::fromUtf8(twinbreak::Version));
     // Lets the desktop match the window to the installed entry and its icon.
-    QApplication::setDesktopFileName(QStringLiteral("io.github.twinbreak.TwinBreak"));
+    QApplication::setDesktopFileName(QString::fromUtf8(twinbreak::AppId));
     art::registerFontSubstitutes();
     // Qt's raster engine hands each tall blit, such as the background of the first frame, to the
     // global thread pool in slices; a worker a core, each with a stack and a malloc arena of its
