@@ -30,7 +30,8 @@
 # and over the in-flight phase.
 #
 # Every place the script clicks or reads (the option Easy, Start, Yes, the play clock, the face
-# of the game-over panel) comes from twinbreak_bench_places, which computes it from the design.
+# of the game-over panel) comes from twinbreak_bench_places, which computes it from the design
+# and checks it on the board window built offscreen.
 # The helpers it sources are in whole_program/: processes.sh (the X servers and the programs),
 # board.sh (driving the game), figures.sh (the measurements) and table.sh (the closing table).
 #

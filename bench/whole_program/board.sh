@@ -6,11 +6,15 @@
 declare -A place # place[NAME]: client-area pixels, from twinbreak_bench_places
 menu_height=0    # the menu bar sits above the client area
 
-load_places() {
-    local name value needed
+load_places() { # the program checks its places on the real window, built offscreen
+    local printed name value needed
+    if ! printed=$(QT_QPA_PLATFORM=offscreen "$places_program"); then
+        echo "whole_program.sh: $places_program failed" >&2
+        exit 1
+    fi
     while IFS='=' read -r name value; do
         [[ $name =~ ^[a-z_]+$ ]] && place[$name]=$value
-    done < <("$places_program")
+    done <<<"$printed"
     for needed in client_width client_height easy_x easy_y start_x start_y yes_x yes_y \
         clock_crop face_x face_y face_colour; do
         if [[ -z ${place[$needed]:-} ]]; then
