@@ -6,8 +6,9 @@
 #
 #   scripts/memcheck.sh [build-dir]        (default build/memcheck)
 #
-# The soak (soak_tests) is left out: its ten simulated hours would take days under valgrind,
-# and the bot tests and the recorded session run the same bot and game code in minutes.
+# The soak (soak_tests) runs only with MEMCHECK_SOAK=1: its ten simulated hours take about a
+# quarter of an hour under valgrind, against some three minutes for all the rest, and the bot
+# tests and the recorded session already run the same bot and game code.
 #
 # Each program's report is kept in <build-dir>/memcheck-<program>.log and its own output in
 # memcheck-<program>.out. At the end it prints, for each program, the error count, the leak
@@ -24,8 +25,9 @@ command -v valgrind >/dev/null || { echo "memcheck.sh: valgrind is missing; scri
 
 cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBUILD_TESTING=ON -DTWINBREAK_WERROR=ON \
     -DTWINBREAK_SANITIZE=OFF
-cmake --build "$dir" -j "$jobs" --target game_tests window_tests command_line_tests replay_tests bot_tests \
-    record_session
+targets=(game_tests window_tests command_line_tests replay_tests bot_tests record_session)
+[[ ${MEMCHECK_SOAK:-0} == 1 ]] && targets+=(soak_tests)
+cmake --build "$dir" -j "$jobs" --target "${targets[@]}"
 
 memcheck=(valgrind --tool=memcheck --error-exitcode=1 --leak-check=full --errors-for-leak-kinds=definite
     --show-leak-kinds=definite --num-callers=40 --suppressions="$root/scripts/valgrind.supp")
@@ -40,6 +42,8 @@ programs=(
     # Two minutes of the bot's play, as a session is recorded: the session's text form and hash.
     "record_session $dir/tests/replay/record_session 20261222 120"
 )
+# The longest first, so that it does not start last.
+[[ ${MEMCHECK_SOAK:-0} == 1 ]] && programs=("soak_tests $dir/tests/bot/soak_tests" "${programs[@]}")
 
 # Window tests draw to memory, never to a screen, and Qt gets a runtime directory of its own.
 export QT_QPA_PLATFORM=offscreen
