@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages TwinBreak needs, and only those that are missing.
-# Usage: scripts/deps.sh play|test
+# Usage: scripts/deps.sh play|test|bench
 # Calls no package tool at all when everything is already there.
 set -euo pipefail
 
@@ -29,11 +29,17 @@ test_packages=(
     python3-pyatspi
     openbox
 )
+# The whole-program benchmark drives the game on Xvfb: xdotool, xdpyinfo, import and strace.
+bench_packages=(
+    "${test_packages[@]}"
+    xdotool x11-utils imagemagick strace
+)
 
 case "${1:-}" in
     play) wanted=("${play_packages[@]}") ;;
     test) wanted=("${test_packages[@]}") ;;
-    *) echo "usage: $0 play|test" >&2; exit 2 ;;
+    bench) wanted=("${bench_packages[@]}") ;;
+    *) echo "usage: $0 play|test|bench" >&2; exit 2 ;;
 esac
 
 if ! command -v dpkg-query >/dev/null 2>&1; then
