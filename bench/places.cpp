@@ -9,6 +9,7 @@
 #include "bench_platform.h"
 #include "board/design.h"
 #include "board/form1.h"
+#include "board/members.h"
 #include "window/board_window.h"
 #include "window/scene_art.h"
 
@@ -22,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <type_traits>
 
 namespace {
 
@@ -30,26 +32,21 @@ namespace {
     std::exit(1);
 }
 
-const Frame& frame(const Form1& form, Ctl control) {
-    switch (control) {
-    case Ctl::Powers:
-        return form.Powers;
-    case Ctl::Difficult_fm:
-        return form.Difficult_fm;
-    case Ctl::G_over_fm:
-        return form.G_over_fm;
-    case Ctl::Complete_fm:
-        return form.Complete_fm;
-    default:
-        fail("an object is held by something that is not a frame");
-    }
-}
-
 // An object's widget box in client pixels: a frame places its objects in its own pixels.
 template <class T> QRect inClient(const Form1& form, const T& object, Ctl control) {
     QRect box = art::widgetRectOf(object);
     if (const std::optional<Ctl> holder = design::containerOf(control)) {
-        box.translate(art::widgetRectOf(frame(form, *holder)).topLeft());
+        box.translate(visitObject(
+            SceneRef{*holder},
+            [](const auto& container) {
+                if constexpr (std::is_same_v<std::remove_cvref_t<decltype(container)>, Frame>) {
+                    return art::widgetRectOf(container).topLeft();
+                } else {
+                    fail("an object is held by something that is not a frame");
+                    return QPoint();
+                }
+            },
+            form));
     }
     return box;
 }
