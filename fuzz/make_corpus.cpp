@@ -1,6 +1,7 @@
 // The fuzzer's seed corpus: a handful of sessions that reach the game's main phases, so that
 // mutations start from deep states. `write <dir>` makes them; `check <dir>` plays the files
 // there and fails unless each still reaches what it is there for.
+#include "board/rules.h"
 #include "bot/bot.h"
 #include "fuzz_input.h"
 #include "harness.h"
@@ -48,6 +49,11 @@ void tap(Session& s, std::int16_t key, std::int16_t shift = 0) {
     s.events.push_back({Kind::KeyUp, key, 0});
 }
 
+// Ctrl, which launches a ball at rest.
+void launch(Session& s) {
+    tap(s, keys::KeyCtrl, keys::CtrlOnly);
+}
+
 void start(Session& s, int option) {
     s.events.push_back({Kind::Choose, option});
     press(s, control(Ctl::Cmd_Start));
@@ -87,7 +93,7 @@ std::vector<Seed> seeds() {
          [] {
              Session s{1, {}};
              start(s, 0);
-             tap(s, 17, 2);
+             launch(s);
              seconds(s, 10);
              return std::optional(s);
          },
@@ -141,15 +147,15 @@ std::vector<Seed> seeds() {
          [] {
              Session s{2, {}};
              start(s, 1);
-             tap(s, 17, 2);
+             launch(s);
              seconds(s, 5);
-             tap(s, 32);
+             tap(s, keys::KeySpace);
              s.events.push_back({Kind::Click, static_cast<std::int32_t>(control(&Form1::VBNGame))});
              start(s, 3);
-             tap(s, 17, 2); // no launch: Timer1 stayed stopped, and New Game cleared Ball_Prev
-             tap(s, 32);
+             launch(s); // Ctrl, but no launch: Timer1 stayed stopped, and New Game cleared Ball_Prev
+             tap(s, keys::KeySpace);
              s.events.push_back({Kind::Beats, 1});
-             tap(s, 17, 2);
+             launch(s);
              seconds(s, 5);
              return std::optional(s);
          },
@@ -161,7 +167,7 @@ std::vector<Seed> seeds() {
              // The launch's two draws: the largest below 1 and 0.
              s.events.push_back({Kind::Draw, 0xFFFFFF});
              s.events.push_back({Kind::Draw, 0});
-             tap(s, 17, 2);
+             launch(s);
              for (const int second : {58, 59, 0, 1, 30, 29}) {
                  s.events.push_back({Kind::SetSecond, second});
                  s.events.push_back({Kind::Beats, 40});

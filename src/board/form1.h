@@ -71,17 +71,17 @@ public:
     std::array<std::int16_t, 2> Ball_Step{}; // twips per tick: (0) rightwards, (1) upwards; both 0 at rest
     std::array<float, 2> Ball_Prev{};        // CCL's Left and Top before the ball tick last moved it
     std::array<std::uint8_t, 2> Play_Time{}; // the play clock: (0) seconds, (1) minutes
-    std::array<std::uint8_t, 2>
-        Last_Sec{}; // the wall clock's second as last seen by (0) the clock, (1) the powers
-    std::array<std::uint8_t, std::tuple_size_v<decltype(Magics)>>
-        Power_On{}; // 255 while power k is in effect
-    std::array<std::uint8_t, std::tuple_size_v<decltype(Magics)>> Power_Time{}; // seconds left of power k
-    std::array<double, std::tuple_size_v<decltype(Obj)>>
-        Hit_Down{}; // brick i's contact counter, ball going down
-    std::array<double, std::tuple_size_v<decltype(Obj)>> Hit_Up{};                 // the same, ball going up
-    std::array<std::array<float, 11>, std::tuple_size_v<decltype(Obj)>> Lay_Top{}; // brick i's Top in level k
-    std::array<std::array<float, 11>, std::tuple_size_v<decltype(Obj)>>
-        Lay_Left{}; // brick i's Left in level k
+    // The wall clock's second as last seen by (0) the clock, (1) the powers.
+    std::array<std::uint8_t, 2> Last_Sec{};
+    // Per power k: 255 while it is in effect; its seconds left.
+    std::array<std::uint8_t, std::tuple_size_v<decltype(Magics)>> Power_On{};
+    std::array<std::uint8_t, std::tuple_size_v<decltype(Magics)>> Power_Time{};
+    // Per brick i: its contact counters, ball going down and going up.
+    std::array<double, std::tuple_size_v<decltype(Obj)>> Hit_Down{};
+    std::array<double, std::tuple_size_v<decltype(Obj)>> Hit_Up{};
+    // Per brick i: its Top and Left in level k.
+    std::array<std::array<float, 11>, std::tuple_size_v<decltype(Obj)>> Lay_Top{};
+    std::array<std::array<float, 11>, std::tuple_size_v<decltype(Obj)>> Lay_Left{};
 
     // Start-up.
     void Form_Load();

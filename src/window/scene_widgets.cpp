@@ -217,6 +217,35 @@ OptionWidget::OptionWidget(QWidget* parent) : QRadioButton(parent) {
     setAutoFillBackground(true);
 }
 
+void OptionWidget::keyPressEvent(QKeyEvent* event) {
+    // The arrows move the focus to the previous or next option of the same panel, as a radio
+    // button's do, and never on to its push buttons; they choose nothing, the game does.
+    int step = 0;
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+        step = -1;
+        break;
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        step = 1;
+        break;
+    default:
+        QRadioButton::keyPressEvent(event);
+        return;
+    }
+    event->ignore();
+    const QList<OptionWidget*> options =
+        parentWidget()->findChildren<OptionWidget*>(Qt::FindDirectChildrenOnly);
+    for (qsizetype k = options.indexOf(this) + step; k >= 0 && k < options.size(); k += step) {
+        if (options[k]->isVisible() && options[k]->isEnabled()) {
+            options[k]->setFocus(step < 0 ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+            event->accept();
+            return;
+        }
+    }
+}
+
 void OptionWidget::setColours(const QColor& face, const QColor& text) {
     QPalette colours = palette();
     colours.setColor(QPalette::Window, face);

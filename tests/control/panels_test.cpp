@@ -416,9 +416,7 @@ TEST(NextLevelCommand, ABallLostBehindEndOfGameCostsLevel1NoLife) {
     ASSERT_EQ(platform.livesWhenClosed, 2) << "the ball was not lost behind the box";
     EXPECT_EQ(form.Level_No, 1);
     EXPECT_EQ(form.Lives, 3);
-    EXPECT_EQ(form.Ball_Step, (std::array<std::int16_t, 2>{0, 0}));
-    EXPECT_EQ(form.CCL.Left, SeatedLeft);
-    EXPECT_EQ(form.CCL.Top, SeatedTop);
+    expectBallSeated(form);
     EXPECT_FALSE(form.G_over_fm.Visible);
     form.Beat();
     EXPECT_EQ(form.Label3.Caption, "Life:3");

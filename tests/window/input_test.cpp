@@ -14,6 +14,7 @@
 #include <QMessageBox>
 
 #include <array>
+#include <utility>
 
 namespace {
 
@@ -355,4 +356,36 @@ TEST_F(WindowTest, AnArrowAtTheLevelCompletePanelKeepsTheFocusOnNextLevel) {
     EXPECT_EQ(platform.ends, 0);
     EXPECT_FALSE(form.Complete_fm.Visible);
     EXPECT_EQ(form.Level_No, 2);
+}
+
+// The options keep the arrows among themselves, as radio buttons do: none passes the focus on to
+// Start, and an arrow chooses nothing.
+TEST_F(WindowTest, AnArrowAtTheOptionsKeepsTheFocusAmongThem) {
+    const auto isOption = [&](const QWidget* w) {
+        for (std::uint8_t k = 0; k < form.Options.size(); ++k) {
+            if (w == widget(Ctl::Options, k)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    for (std::uint8_t k = 0; k < form.Options.size(); ++k) {
+        for (const Qt::Key key : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down}) {
+            widget(Ctl::Options, k)->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(window.focusWidget(), key);
+            EXPECT_TRUE(isOption(window.focusWidget())) << "option " << int(k) << ", key " << key;
+        }
+    }
+    // Down walks them in order and stops at the last; Up walks back.
+    widget(Ctl::Options, 0)->setFocus(Qt::TabFocusReason);
+    for (const auto& [key, to] :
+         {std::pair{Qt::Key_Down, 1}, std::pair{Qt::Key_Down, 2}, std::pair{Qt::Key_Down, 3},
+          std::pair{Qt::Key_Down, 3}, std::pair{Qt::Key_Up, 2}}) {
+        QTest::keyClick(window.focusWidget(), key);
+        EXPECT_EQ(window.focusWidget(), widget(Ctl::Options, static_cast<std::uint8_t>(to)))
+            << key << " to " << to;
+    }
+    for (const OptionButton& option : form.Options) {
+        EXPECT_FALSE(option.Value) << option.Caption;
+    }
 }
