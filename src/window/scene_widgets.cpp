@@ -218,8 +218,8 @@ OptionWidget::OptionWidget(QWidget* parent) : QRadioButton(parent) {
 }
 
 void OptionWidget::keyPressEvent(QKeyEvent* event) {
-    // The arrows move the focus to the previous or next option of the same panel, as a radio
-    // button's do, and never on to its push buttons; they choose nothing, the game does.
+    // The arrows move to the previous or next option of the same panel and choose it, as a radio
+    // button's do, and never on to its push buttons. The choice is a click, so the game makes it.
     int step = 0;
     switch (event->key()) {
     case Qt::Key_Left:
@@ -240,6 +240,7 @@ void OptionWidget::keyPressEvent(QKeyEvent* event) {
     for (qsizetype k = options.indexOf(this) + step; k >= 0 && k < options.size(); k += step) {
         if (options[k]->isVisible() && options[k]->isEnabled()) {
             options[k]->setFocus(step < 0 ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+            options[k]->click();
             event->accept();
             return;
         }

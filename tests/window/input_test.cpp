@@ -360,7 +360,7 @@ TEST_F(WindowTest, AnArrowAtTheLevelCompletePanelKeepsTheFocusOnNextLevel) {
 
 // The options keep the arrows among themselves, as radio buttons do: none passes the focus on to
 // Start, and an arrow chooses nothing.
-TEST_F(WindowTest, AnArrowAtTheOptionsKeepsTheFocusAmongThem) {
+TEST_F(WindowTest, AnArrowAtTheOptionsKeepsTheFocusAmongThemAndChoosesWhereItLands) {
     const auto isOption = [&](const QWidget* w) {
         for (std::uint8_t k = 0; k < form.Options.size(); ++k) {
             if (w == widget(Ctl::Options, k)) {
@@ -376,7 +376,8 @@ TEST_F(WindowTest, AnArrowAtTheOptionsKeepsTheFocusAmongThem) {
             EXPECT_TRUE(isOption(window.focusWidget())) << "option " << int(k) << ", key " << key;
         }
     }
-    // Down walks them in order and stops at the last; Up walks back.
+    // Down walks them in order and stops at the last; Up walks back. The game knows each choice,
+    // and only one option shows a dot.
     widget(Ctl::Options, 0)->setFocus(Qt::TabFocusReason);
     for (const auto& [key, to] :
          {std::pair{Qt::Key_Down, 1}, std::pair{Qt::Key_Down, 2}, std::pair{Qt::Key_Down, 3},
@@ -384,8 +385,10 @@ TEST_F(WindowTest, AnArrowAtTheOptionsKeepsTheFocusAmongThem) {
         QTest::keyClick(window.focusWidget(), key);
         EXPECT_EQ(window.focusWidget(), widget(Ctl::Options, static_cast<std::uint8_t>(to)))
             << key << " to " << to;
-    }
-    for (const OptionButton& option : form.Options) {
-        EXPECT_FALSE(option.Value) << option.Caption;
+        for (std::uint8_t k = 0; k < form.Options.size(); ++k) {
+            EXPECT_EQ(form.Options[k].Value, k == to) << key << " to " << to << ", option " << int(k);
+            EXPECT_EQ(static_cast<QAbstractButton*>(widget(Ctl::Options, k))->isChecked(), k == to)
+                << key << " to " << to << ", option " << int(k);
+        }
     }
 }
