@@ -51,15 +51,20 @@ def walk(node):
 
 def find(root, name, role=None):
     for node in walk(root):
-        if node.name == name and (role is None or node.getRoleName() == role):
+        if node.name == name and (role is None or node.getRole() == role):
             return node
     return None
+
+
+def role_name(role):
+    # Compared as roles, never as names: AT-SPI 2.5x calls a push button "button".
+    return "object" if role is None else str(role)
 
 
 def expect(root, name, role):
     node = find(root, name, role)
     if node is None:
-        fail("no %s named %r; the tree has: %s" % (role, name, sorted({n.name for n in walk(root)})))
+        fail("no %s named %r; the tree has: %s" % (role_name(role), name, sorted({n.name for n in walk(root)})))
     return node
 
 
@@ -81,27 +86,27 @@ def main():
 
     # The side panel, the powers and Exit are there to be read.
     for caption in ("Level:1", "Score:0"):
-        label = expect(board, caption, "label")
+        label = expect(board, caption, pyatspi.ROLE_LABEL)
         if not has(label, pyatspi.STATE_SHOWING):
             fail("%r is not showing" % caption)
     life = [n.name for n in board if n is not None and n.name.startswith("Life")]
     if life not in (["Life :3"], ["Life:3"]):
         fail("the lives read %s" % life)
-    clock = expect(board, "Time:00:00", "label")
+    clock = expect(board, "Time:00:00", pyatspi.ROLE_LABEL)
     powers = expect(board, "Powers", None)
     names = [p.name for p in powers]
     if names != ["Wide Plate (F1)", "Strong Plate (F2)", "Huge Ball (F3)", "Super Ball(F4)", "TnT (f5)"]:
         fail("the powers read %s" % names)
     for power in powers:
-        if power.getRoleName() != "label" or has(power, pyatspi.STATE_ENABLED):
+        if power.getRole() != pyatspi.ROLE_LABEL or has(power, pyatspi.STATE_ENABLED):
             fail("%r should be a disabled label at start" % power.name)
-    exit_label = expect(board, "Exit", "push button")
+    exit_label = expect(board, "Exit", pyatspi.ROLE_PUSH_BUTTON)
     if not has(exit_label, pyatspi.STATE_ENABLED):
         fail("Exit is disabled")
 
     # Two choices in a row: only the last one is checked.
     panel = expect(board, "Select Difficulty Level", None)
-    options = {name: expect(panel, name, "radio button") for name in ("Easy", "Medium", "Hard", "Very Hard")}
+    options = {name: expect(panel, name, pyatspi.ROLE_RADIO_BUTTON) for name in ("Easy", "Medium", "Hard", "Very Hard")}
     do(options["Easy"], "Press")
     do(options["Medium"], "Press")
     checked = wait_for(
@@ -113,12 +118,12 @@ def main():
     print("checked: %s" % checked)
 
     # Start takes that choice: the panel hides and no error box opens.
-    do(expect(panel, "Start", "push button"), "Press")
+    do(expect(panel, "Start", pyatspi.ROLE_PUSH_BUTTON), "Press")
     wait_for("the difficulty panel to hide", lambda: not has(panel, pyatspi.STATE_SHOWING))
     boxes = [w.name for w in app if w is not None and w.name != "Level_1"]
     if boxes:
         fail("a window besides the board opened: %s" % boxes)
-    if not find(board, "Brick 0", "push button") or not has(find(board, "Brick 0"), pyatspi.STATE_SHOWING):
+    if not find(board, "Brick 0", pyatspi.ROLE_PUSH_BUTTON) or not has(find(board, "Brick 0"), pyatspi.STATE_SHOWING):
         fail("the bricks are not showing after Start")
 
     # Ctrl launches the ball; the clock then runs, and its label says so as it changes.
