@@ -7,11 +7,12 @@ set -euo pipefail
 export DEBIAN_FRONTEND=noninteractive
 
 # Compiler, build tools, Qt (libgl-dev because Qt6Gui's CMake package wants the OpenGL
-# headers), the extra platform plugins, Qt's Wayland platform for desktops without X, and the
-# fonts the game draws with.
+# headers), the extra platform plugins, Qt's Wayland platform for desktops without X, SDL's
+# audio (which brings ALSA's headers), and the fonts the game draws with.
 play_packages=(
     g++ cmake ninja-build
     qt6-base-dev qt6-base-dev-tools libgl-dev qt6-qpa-plugins qt6-wayland
+    libsdl2-dev
     fonts-liberation2 fonts-comic-neue fonts-dejavu-core
 )
 # Tests, benchmarks, the release's default clang and its runtime for the sanitizer and fuzzer

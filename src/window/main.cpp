@@ -2,6 +2,7 @@
 
 #include "board/form1.h"
 #include "window/app_info.h"
+#include "window/audio_output.h"
 #include "window/beat_clock.h"
 #include "window/board_window.h"
 #include "window/command_line.h"
@@ -20,6 +21,7 @@
 #include <cstdlib>
 #include <future>
 #include <optional>
+#include <variant>
 
 namespace {
 
@@ -69,10 +71,14 @@ bool wanted(const char* variable) {
 
 int main(int argc, char* argv[]) {
     // --help and --version answer without a display.
-    if (const std::optional<int> done = cli::handle(argc, argv, twinbreak::Version)) {
+    const std::variant<cli::Settings, int> command = cli::handle(argc, argv, twinbreak::Version);
+    if (const int* done = std::get_if<int>(&command)) {
         return *done;
     }
+    [[maybe_unused]] const cli::Settings settings = std::get<cli::Settings>(command);
     endOnSignals();
+    // Before any thread starts: it sets the environment the sound server's client library reads.
+    audio::nameStream("TwinBreak", twinbreak::AppId);
 
     std::optional<display::PlatformGuard> platformGuard(std::in_place,
                                                         [](const char* name) { return std::getenv(name); });
