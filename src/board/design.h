@@ -48,6 +48,10 @@ struct SceneRef {
 
 namespace design {
 
+// The window's client area, in twips: the play field, its strips and the side panel.
+inline constexpr float ClientWidth = 13110;
+inline constexpr float ClientHeight = 7350;
+
 // Windowed objects of the window, front first.
 extern const std::array<SceneRef, 59> WindowedStack;
 // Windowless objects painted on the window's own surface, front first.
