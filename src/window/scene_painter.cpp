@@ -28,7 +28,7 @@ void ScenePainter::paintClient(QPainter& painter, const QRect& exposed) const {
 
 void ScenePainter::paintInside(QPainter& painter, Ctl frame, const QRect& exposed) const {
     scene::forEachObject([&](const auto& entry) {
-        if constexpr (WindowlessKinds::of<EntryElement<decltype(entry)>>) {
+        if constexpr (design::IsWindowless<EntryElement<decltype(entry)>>) {
             if (design::containerOf(entry.control) == frame) {
                 for (std::size_t i = 0; i < scene::elementCount(entry.control); ++i) {
                     paintWindowless(painter, {entry.control, static_cast<std::uint8_t>(i)}, exposed);
@@ -42,7 +42,7 @@ void ScenePainter::paintWindowless(QPainter& painter, SceneRef ref, const QRect&
     scene::visitEntry(ref, [&]<std::size_t K>(std::integral_constant<std::size_t, K>, std::size_t i) {
         const auto& object = scene::element<K>(scene_.shown(), i);
         using T = std::remove_cvref_t<decltype(object)>;
-        if constexpr (WindowlessKinds::of<T>) {
+        if constexpr (design::IsWindowless<T>) {
             if (!object.Visible) {
                 return;
             }

@@ -118,7 +118,7 @@ void SceneSync::sync(bool all) {
     // and only an object that differs from its drawn copy goes on to its widget.
     scene::forEachObject([&](const auto& entry) {
         using T = EntryElement<decltype(entry)>;
-        if constexpr (WindowedKinds::of<T>) {
+        if constexpr (design::IsWindowed<T>) {
             const auto& now = form_.*entry.member;
             auto& was = shown_.*entry.member;
             using Elements = scene::Elements<std::remove_cvref_t<decltype(now)>>;
@@ -135,7 +135,7 @@ void SceneSync::sync(bool all) {
     // After the windowed objects, so that a container's visibility is already the scene's.
     scene::forEachObject([&](const auto& entry) {
         using T = EntryElement<decltype(entry)>;
-        if constexpr (WindowlessKinds::of<T>) {
+        if constexpr (design::IsWindowless<T>) {
             const auto& now = form_.*entry.member;
             auto& was = shown_.*entry.member;
             using Elements = scene::Elements<std::remove_cvref_t<decltype(now)>>;
