@@ -7,13 +7,11 @@
 #include <QString>
 
 #include <bit>
-#include <cmath>
 
 namespace {
 
 constexpr std::uint64_t PcgMultiplier = 6364136223846793005ULL;
 constexpr std::uint64_t PcgIncrement = 1442695040888963407ULL;
-constexpr double SecondsPerDay = 86400.0;
 constexpr int SecondsPerMinute = 60;
 constexpr auto OffsetRefreshPeriod = std::chrono::minutes(15);
 
@@ -45,9 +43,14 @@ float Random24::draw() {
 namespace wallclock {
 
 double secondsSinceMidnight(std::chrono::system_clock::duration sinceEpoch, std::chrono::seconds utcOffset) {
-    const std::chrono::duration<double> local = sinceEpoch + utcOffset;
-    const double seconds = std::fmod(local.count(), SecondsPerDay);
-    return seconds < 0 ? seconds + SecondsPerDay : seconds;
+    // The day is taken off in whole ticks of the clock, which is exact; only the time of day,
+    // less than a day, becomes floating point.
+    constexpr std::chrono::system_clock::duration Day = std::chrono::days(1);
+    auto ofDay = (sinceEpoch + utcOffset) % Day;
+    if (ofDay < ofDay.zero()) {
+        ofDay += Day;
+    }
+    return std::chrono::duration<double>(ofDay).count();
 }
 
 std::uint8_t secondOfMinute(std::chrono::system_clock::duration sinceEpoch, std::chrono::seconds utcOffset) {
