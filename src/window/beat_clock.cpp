@@ -41,10 +41,10 @@ static_assert(std::chrono::steady_clock::is_steady);
 
 itimerspec expiry(std::chrono::nanoseconds sinceEpoch) {
     const auto whole = std::chrono::floor<std::chrono::seconds>(sinceEpoch);
-    itimerspec spec{};
-    spec.it_value.tv_sec = static_cast<time_t>(whole.count());
-    spec.it_value.tv_nsec = static_cast<long>((sinceEpoch - whole).count());
-    return spec;
+    itimerspec armed{};
+    armed.it_value.tv_sec = static_cast<time_t>(whole.count());
+    armed.it_value.tv_nsec = static_cast<long>((sinceEpoch - whole).count());
+    return armed;
 }
 
 } // namespace
@@ -127,8 +127,8 @@ void BeatClock::arm(std::chrono::nanoseconds elapsed) {
         fallback_.start(beats::waitUntil(next_, elapsed));
         return;
     }
-    const itimerspec spec = expiry((start_ + beats::dueAt(next_)).time_since_epoch());
-    timerfd_settime(timerFile_, TFD_TIMER_ABSTIME, &spec, nullptr);
+    const itimerspec due = expiry((start_ + beats::dueAt(next_)).time_since_epoch());
+    timerfd_settime(timerFile_, TFD_TIMER_ABSTIME, &due, nullptr);
 }
 
 void BeatClock::disarm() {
