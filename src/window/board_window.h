@@ -55,6 +55,7 @@ public:
     EventFeed& eventFeed() { return events_; }
     // Sound and Ball Tone, for the sound to follow.
     OptionsMenu& options() { return options_; }
+    const OptionsMenu& options() const { return options_; }
 
     // Where a client area goes so that the whole window, frame and all, is centred on the screen.
     static QRect centredClient(QSize client, QMargins frame, const QRect& screen) {
