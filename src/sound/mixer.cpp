@@ -205,9 +205,11 @@ void Mixer::mixTone(float* out, int frames) noexcept {
         toneGain_ =
             toneHushed_ ? std::max(0.0F, toneGain_ - hushStep) : toneGain_ + (targetGain - toneGain_) * fade;
         const auto phase = static_cast<float>(TwoPi * tonePhase_);
-        // A soft, flute-like tone: the fundamental with a little of the octave and the twelfth.
-        const float sample =
-            toneGain_ * (std::sin(phase) + 0.12F * std::sin(2 * phase) + 0.03F * std::sin(3 * phase));
+        // A soft, flute-like tone: the fundamental with a little of the octave and the twelfth,
+        // the overtones by the double- and triple-angle formulas, to spare two sines a sample.
+        const float s = std::sin(phase);
+        const float c = std::cos(phase);
+        const float sample = toneGain_ * (s + 0.12F * (2 * s * c) + 0.03F * (s * (3 - 4 * s * s)));
         const PanGains gains = gainsOf(tonePan_);
         out[2 * i] += sample * gains.left;
         out[2 * i + 1] += sample * gains.right;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "board/form1.h"
-#include "events/events.h"
+#include "events/game_events.h"
 #include "sound/spsc_queue.h"
 #include "sound/synth.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "events/events.h"
+#include "events/game_events.h"
 
 #include <array>
 #include <cstddef>

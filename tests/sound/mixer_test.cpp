@@ -17,7 +17,7 @@ constexpr int BeatFrames = sound::SampleRate / 64;
 events::EventList listOf(std::initializer_list<events::Event> items) {
     events::EventList list;
     for (const events::Event& e : items) {
-        list.push(e);
+        list.push_back(e);
     }
     return list;
 }
@@ -139,7 +139,7 @@ TEST(Mixer, NeverClipsUnderThePileUpOfEveryEvent) {
     events::EventList everything;
     for (int round = 0; round < 4; ++round) {
         for (std::size_t k = 0; k < sound::CueCount; ++k) {
-            everything.push({.kind = static_cast<Kind>(k), .x = 5152.5F, .y = 3000});
+            everything.push_back({.kind = static_cast<Kind>(k), .x = 5152.5F, .y = 3000});
         }
     }
     float loudest = 0;
