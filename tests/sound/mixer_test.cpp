@@ -142,9 +142,16 @@ TEST(Mixer, NeverClipsUnderThePileUpOfEveryEvent) {
             everything.push_back({.kind = static_cast<Kind>(k), .x = 5152.5F, .y = 3000});
         }
     }
+    // Between them, the loudest sounds three at a time, so that every voice is busy.
+    events::EventList loudest3;
+    for (const Kind k : {Kind::Bomb, Kind::LevelComplete, Kind::EndOfGame}) {
+        for (int i = 0; i < 3; ++i) {
+            loudest3.push_back({.kind = k, .x = 5152.5F, .y = 3000});
+        }
+    }
     float loudest = 0;
     for (int beat = 0; beat < 128; ++beat) {
-        mixer->hear(beat % 8 == 0 ? everything : listOf({}), b.form);
+        mixer->hear(beat % 8 == 0 ? everything : loudest3, b.form);
         const auto out = renderBeats(*mixer, 1);
         for (float s : out) {
             ASSERT_FALSE(std::isnan(s));
@@ -152,7 +159,8 @@ TEST(Mixer, NeverClipsUnderThePileUpOfEveryEvent) {
         loudest = std::max(loudest, measure::peak(out));
     }
     EXPECT_LT(loudest, 1.0F);
-    EXPECT_GT(loudest, 0.5F); // the pile-up is loud: the limiter, not silence, keeps it in range
+    EXPECT_GT(loudest,
+              0.5F); // loud: the headroom of each sound and the limiter, not silence, keep it in range
 }
 
 TEST(Mixer, SoundOffSilencesWhatIsPlayingAndWhatComes) {
