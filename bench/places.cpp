@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
     Form1 form(platform);
     BoardWindow window(form, platform); // runs Form_Load
 
-    const QRect client = art::widgetRect(0, 0, BoardWindow::ClientWidthTwips, BoardWindow::ClientHeightTwips);
+    const QRect client = art::widgetRect(0, 0, design::ClientWidth, design::ClientHeight);
     print("client_width", client.width());
     print("client_height", client.height());
 

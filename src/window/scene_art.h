@@ -75,6 +75,9 @@ private:
     std::shared_future<Decoded> decoding_;
 };
 
+// Pixels around a label's text that its painting may touch: the engraved copy and antialiasing.
+inline constexpr int LabelMargin = 2;
+
 // A label's text laid out once per caption and font, so that painting only draws it.
 class LabelArt {
 public:
