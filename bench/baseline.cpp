@@ -2,12 +2,14 @@
 // client area that repaints a scene of that size on an absolute schedule of 64 beats a second.
 //
 // SIGUSR1 makes it idle: the beats go on but nothing is repainted, the floor for the game's
-// panels; SIGUSR2 makes it repaint every beat again. With TWINBREAK_BENCH_FIRST_FRAME set it
-// reports its first drawn frame on stderr, and with TWINBREAK_BEAT_LOG=<path> it logs its beats,
-// both the way the game does.
+// panels; SIGUSR2 makes it repaint every beat again. Idle, a key pressed or released is drawn on
+// the next beat, as the game draws a paddle an arrow moves: the floor of key to screen. With
+// TWINBREAK_BENCH_FIRST_FRAME set it reports its first drawn frame on stderr, and with
+// TWINBREAK_BEAT_LOG=<path> it logs its beats, both the way the game does.
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QTimer>
 #include <QWidget>
@@ -41,6 +43,7 @@ public:
     Scene() {
         setFixedSize(874, 490);
         setWindowTitle("TwinBreak baseline");
+        setFocusPolicy(Qt::StrongFocus);
         if (const char* path = std::getenv("TWINBREAK_BEAT_LOG"); path != nullptr && *path != '\0') {
             log_.reset(std::fopen(path, "a"));
         }
@@ -69,6 +72,8 @@ protected:
         painter.setBrush(Qt::black);
         painter.drawEllipse(QRectF(x_, y_, 19, 19));
     }
+    void keyPressEvent(QKeyEvent* event) override { keyed_ = keyed_ || !event->isAutoRepeat(); }
+    void keyReleaseEvent(QKeyEvent* event) override { keyed_ = keyed_ || !event->isAutoRepeat(); }
 
 private:
     static constexpr qint64 BeatNs = 15'625'000;
@@ -86,7 +91,10 @@ private:
             dx_ = (x_ < 14 || x_ > 667) ? -dx_ : dx_;
             dy_ = (y_ < 14 || y_ > 457) ? -dy_ : dy_;
             update();
+        } else if (keyed_) {
+            update(QRect(300, 400, 120, 20)); // where the game's paddle is
         }
+        keyed_ = false;
         // A late beat runs once and the schedule skips ahead, as the game's clock does.
         const qint64 now = clock_.nsecsElapsed();
         for (next_ += BeatNs; next_ <= now; next_ += BeatNs) {
@@ -99,6 +107,7 @@ private:
     qint64 next_ = 0;
     double x_ = 300, y_ = 400, dx_ = 4.5, dy_ = -3.5;
     bool painted_ = false;
+    bool keyed_ = false;
     struct Close {
         void operator()(std::FILE* file) const { std::fclose(file); }
     };

@@ -35,6 +35,8 @@ test_packages=(
 bench_packages=(
     "${test_packages[@]}"
     xdotool x11-utils imagemagick strace
+    # The key-to-screen client (XTest, DAMAGE), and XWayland to measure the X flush under weston.
+    libxtst-dev libxdamage-dev xwayland
 )
 
 case "${1:-}" in

@@ -99,5 +99,7 @@ launch() {
 {
     game_display='' game_xpid='' game_pid='' game_window='' game_beats=''
     baseline_display='' baseline_xpid='' baseline_pid='' baseline_window='' baseline_beats=''
+    yardstick_display='' yardstick_xpid='' yardstick_pid='' yardstick_window='' yardstick_beats=''
     game_starts=() game_frames=() baseline_starts=() baseline_frames=()
+    yardstick_starts=() yardstick_frames=()
 }
