@@ -50,8 +50,10 @@ void BoardWindow::beat() {
     sync();
 }
 
+// Every event ends here, a beat or a handler, so the players of events hear them from here.
 void BoardWindow::sync() {
     syncAll(false);
+    events_.after();
 }
 
 void BoardWindow::syncAll(bool all) {

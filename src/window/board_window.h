@@ -5,6 +5,7 @@
 #include "window/board_focus.h"
 #include "window/board_menu.h"
 #include "window/board_widgets.h"
+#include "window/event_feed.h"
 #include "window/game_key_filter.h"
 #include "window/label_buttons.h"
 #include "window/scene_art.h"
@@ -49,6 +50,8 @@ public:
     // Whether the window is whole: loaded, built and synced once. Until then only its widgets
     // may be asked for, as they are made.
     bool ready() const { return ready_; }
+    // What happened in the game, for sound and speech to play: see window/event_feed.h.
+    EventFeed& eventFeed() { return events_; }
 
     // Where a client area goes so that the whole window, frame and all, is centred on the screen.
     static QRect centredClient(QSize client, QMargins frame, const QRect& screen) {
@@ -76,4 +79,5 @@ private:
     BoardFocus focus_;
     WindowPlacement placement_;
     GameKeyFilter gameKeys_;
+    EventFeed events_{form_};
 };
