@@ -7,6 +7,7 @@
 #include "window/board_window.h"
 #include "window/command_line.h"
 #include "window/display_check.h"
+#include "window/game_sound.h"
 #include "window/plain_style.h"
 #include "window/qt_platform.h"
 #include "window/scene_art.h"
@@ -77,7 +78,7 @@ int main(int argc, char* argv[]) {
     if (const int* done = std::get_if<int>(&command)) {
         return *done;
     }
-    [[maybe_unused]] const cli::Settings settings = std::get<cli::Settings>(command);
+    const cli::Settings settings = std::get<cli::Settings>(command);
     endOnSignals();
     // Before any thread starts: it sets the environment the sound server's client library reads.
     audio::nameStream("TwinBreak", twinbreak::AppId);
@@ -112,6 +113,13 @@ int main(int argc, char* argv[]) {
     BoardWindow window(form, platform);
     fontList.wait();
     platform.attach(&window, [&window](const PushButton& button) { window.focusButton(button); });
+    // Muted, Sound starts unchecked and the device stays closed until it is checked.
+    window.options().sound().setChecked(!settings.mute);
+    GameSound sound(window.eventFeed(), !settings.mute);
+    sound.follow(window.options());
+    if (wanted("TWINBREAK_SOUND_LOG")) {
+        sound.logTo(std::getenv("TWINBREAK_SOUND_LOG"));
+    }
     BeatClock clock([&window] { window.beat(); });
     if (wanted("TWINBREAK_BEAT_LOG")) {
         clock.logTo(std::getenv("TWINBREAK_BEAT_LOG"));
