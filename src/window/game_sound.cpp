@@ -60,6 +60,12 @@ void GameSound::heard(const events::EventList& events, const Form1& board) {
     if (!mixer_.idle()) {
         output_.wake();
     }
+    if (log_ && !fieldLogged_) {
+        // The walls, in the events' twips, so that a reader can tell left from right.
+        fieldLogged_ = true;
+        std::fprintf(log_.get(), "field %.0f %.0f\n", static_cast<double>(board.GScreen.Left),
+                     static_cast<double>(board.GScreen.Left + board.GScreen.Width));
+    }
     if (log_ && !events.empty()) {
         const std::int64_t beat = nowMicroseconds();
         for (const events::Event& event : events) {

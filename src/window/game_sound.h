@@ -29,8 +29,9 @@ public:
     bool soundOn() const { return on_; }
     const audio::Output& output() const { return output_; }
 
-    // For tests and the bench, from before the first sound: appends to `path` every event heard,
-    // with the steady-clock time of its beat in microseconds; each opening of the device; and for
+    // For tests and the bench, from before the first sound: appends to `path` the field's left and
+    // right walls; every event heard, with the steady-clock time of its beat in microseconds, its
+    // index and place (x, y in twips); each opening of the device; and for
     // a beat that broke a brick, when the first buffer that holds its sound was rendered and at
     // which frame of the device's stream that buffer begins. A log that cannot open writes nothing.
     void logTo(const char* path);
@@ -58,6 +59,7 @@ private:
     // The log's, when it is on. The beat stamps a brick's beat; the audio side takes the stamp in
     // the buffer that plays it and hands back a note.
     std::unique_ptr<std::FILE, Close> log_;
+    bool fieldLogged_ = false;
     std::atomic<bool> logging_{false};
     std::atomic<std::int64_t> brickBeat_{0};
     std::int64_t frames_ = 0; // the audio side's: frames rendered since the device opened
