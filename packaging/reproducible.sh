@@ -2,11 +2,11 @@
 # Builds the Debian package twice with the README's Install command, in a clone of the committed
 # HEAD, under Debian's reprotest, and compares the two .deb files byte for byte. The second build
 # differs from the first in everything a builder's machine can vary here:
-#   the build path, the umask (0022 and 0002 from reprotest, then 027 around all of it), the time
-#   zone (GMT+12 and GMT-14), the locale (C.UTF-8 and fr_CH.UTF-8), the build time (one day
-#   later, through faketime), HOME, the number of CPUs, the kernel's name and version,
-#   address-space randomisation, the host and domain names, PATH, an extra environment
-#   variable, and the files' times (the clone's are set back to 2001 first).
+#   the build path, the umask (0022 and 0002; the command sets 022 for itself, and the package
+#   test checks that cpack refuses 027), the time zone (GMT+12 and GMT-14), the locale (C.UTF-8
+#   and fr_CH.UTF-8), the build time (one day later, through faketime), HOME, the number of CPUs,
+#   the kernel's name and version, address-space randomisation, the host and domain names, PATH
+#   and an extra environment variable. The clone's files all carry a time in 2001.
 # The build user stays the same, and so does the order of a folder's entries: reprotest varies
 # those only with other users and with disorderfs, which a build machine here does not have.
 # Usage: packaging/reproducible.sh. Needs what scripts/deps.sh test installs. Prints reprotest's
@@ -38,7 +38,6 @@ localedef -i fr_CH -f UTF-8 "$locales/fr_CH.UTF-8"
 localedef -i C -f UTF-8 "$locales/C.UTF-8" 2>/dev/null || true
 
 cpus=$(seq -s, 0 $((${JOBS:-4} - 1)))
-umask 027
 echo "reproducible: building twice with: $command"
 LOCPATH=$locales taskset -c "$cpus" reprotest --verbosity 1 --min-cpus 1 \
     --variations '+all,-user_group,-fileordering,time.faketimes=+1days,locales.locale=fr_CH.UTF-8' \
