@@ -3,6 +3,7 @@
 #include "board/design.h"
 #include "board/form1.h"
 #include "board/powers.h"
+#include "board/rules.h"
 
 #include <string>
 #include <string_view>
@@ -92,7 +93,7 @@ PictureBox paddle(float top) {
 namespace design {
 
 // clang-format off
-const std::array<BrickPlace, 53> BrickPlaces{{
+const std::array<BrickPlace, BrickCount> BrickPlaces = rowPerBrick(std::to_array<BrickPlace>({
     //  Left   Top  Width        brick
     {  735, 4935, 495},       //  0
     { 1260, 4620, 495},       //  1
@@ -147,99 +148,89 @@ const std::array<BrickPlace, 53> BrickPlaces{{
     { 2100, 1260, 480},       // 50
     { 1575, 1785, 480},       // 51
     { 1050, 1260, 480},       // 52
-}};
+}));
 
-const std::array<SceneRef, 59> WindowedStack{{
-    {Ctl::Powers}, {Ctl::G_over_fm}, {Ctl::plate, 1}, {Ctl::plate, 0}, {Ctl::Complete_fm}, {Ctl::Difficult_fm},
-    {Ctl::Obj, 52}, {Ctl::Obj, 51}, {Ctl::Obj, 50}, {Ctl::Obj, 49}, {Ctl::Obj, 48}, {Ctl::Obj, 47},
-    {Ctl::Obj, 46}, {Ctl::Obj, 45}, {Ctl::Obj, 44}, {Ctl::Obj, 43}, {Ctl::Obj, 42}, {Ctl::Obj, 41},
-    {Ctl::Obj, 40}, {Ctl::Obj, 39}, {Ctl::Obj, 38}, {Ctl::Obj, 37}, {Ctl::Obj, 36}, {Ctl::Obj, 35},
-    {Ctl::Obj, 34}, {Ctl::Obj, 33}, {Ctl::Obj, 32}, {Ctl::Obj, 31}, {Ctl::Obj, 30}, {Ctl::Obj, 29},
-    {Ctl::Obj, 28}, {Ctl::Obj, 27}, {Ctl::Obj, 26}, {Ctl::Obj, 25}, {Ctl::Obj, 24}, {Ctl::Obj, 23},
-    {Ctl::Obj, 22}, {Ctl::Obj, 21}, {Ctl::Obj, 20}, {Ctl::Obj, 19}, {Ctl::Obj, 18},
-    {Ctl::Obj, 6},
-    {Ctl::Obj, 17}, {Ctl::Obj, 16}, {Ctl::Obj, 15}, {Ctl::Obj, 14}, {Ctl::Obj, 13},
-    {Ctl::Obj, 10}, {Ctl::Obj, 9}, {Ctl::Obj, 8}, {Ctl::Obj, 7},
-    {Ctl::Obj, 5}, {Ctl::Obj, 4}, {Ctl::Obj, 3}, {Ctl::Obj, 2}, {Ctl::Obj, 1}, {Ctl::Obj, 0},
-    {Ctl::Obj, 11}, {Ctl::Obj, 12},
-}};
-
-const std::array<SceneRef, 21> WindowlessStack{{
-    {Ctl::GScreen}, {Ctl::TNT_Img, 2}, {Ctl::TNT_Img, 1}, {Ctl::TNT_Img, 0}, {Ctl::Shape3}, {Ctl::Line1},
-    {Ctl::Shape4}, {Ctl::Label7}, {Ctl::Shape1}, {Ctl::Shape2}, {Ctl::CCL}, {Ctl::Cmd_exitlb},
-    {Ctl::ImgPrize, 2}, {Ctl::ImgPrize, 1}, {Ctl::ImgPrize, 3}, {Ctl::ImgPrize, 4}, {Ctl::ImgPrize, 0},
-    {Ctl::Label5}, {Ctl::Label4}, {Ctl::Label3}, {Ctl::Label2},
-}};
-
-const std::array<SceneRef, 13> TabOrder{{
-    {Ctl::plate, 0}, {Ctl::Cmd_Start}, {Ctl::Options, 0}, {Ctl::Options, 1}, {Ctl::Options, 2},
-    {Ctl::Options, 3}, {Ctl::Cmdlevel}, {Ctl::VB_Replay}, {Ctl::VB_Exit2}, {Ctl::Cmd_Menu}, {Ctl::plate, 1},
-    {Ctl::Command2}, {Ctl::Command3},
-}};
 // clang-format on
 
 } // namespace design
 
 Form1::Form1(Platform& platform)
-    : GScreen{.Left = 315, .Top = 315, .Width = 9675, .Height = 6735, .BorderColor = colours::MenuText},
-      Shape1{strip(0, 0, 330, 7365, 0x00E0E0E0)}, Shape2{strip(0, 0, 10305, 330, 0x00C0C0C0)},
-      Shape3{strip(9975, 0, 330, 7365, 0x00E0E0E0)}, Shape4{strip(0, 7035, 10305, 330, 0x00C0C0C0)},
-      CCL{.Left = 5040,
-          .Top = 6525,
-          .Width = 285,
-          .Height = 285,
-          .Visible = false,
-          .Kind = ShapeKind::Oval,
-          .FillSolid = true,
-          .FillColor = colours::Black},
-      Line1{.X1 = 10290, .Y1 = 1890, .X2 = 13125, .Y2 = 1890}, plate{paddle(6825), paddle(420)},
-      ImgPrize{prize(840, 5565, Picture::WidePlate), prize(1260, 5565, Picture::StrongPlate),
-               prize(840, 5880, Picture::HugeBall), prize(1260, 5880, Picture::SuperBall),
-               prize(1050, 6195, Picture::TnT)},
-      Label2{counter(10500, 525, 1350, "Time:00:00")}, Label3{counter(10500, 945, 810, "Life :3")},
-      Label4{counter(10500, 1365, 915, "Score:0")}, Label5{counter(10500, 105, 840, "Level:1")},
-      Label7{.Left = 4830,
-             .Top = -50,
-             .Width = 765,
-             .Height = 405,
-             .Visible = false,
-             .Caption = "Pause",
-             .font = Font{.Name = "Comic Sans MS", .Size = 14.25F, .Bold = true}},
-      Cmd_exitlb{.Left = 10395,
-                 .Top = 6615,
-                 .Width = 1995,
-                 .Height = 570,
-                 .Caption = "Exit",
-                 .ForeColor = colours::White,
-                 .BackColor = 0x00C0C0C0,
-                 .alignment = Alignment::Centre,
-                 .font = Font{.Name = "Nabi", .Size = 18, .Bold = true}},
-      Magics{power(420, 315, 1530, powers::Table[0].caption), power(315, 945, 1680, powers::Table[1].caption),
-             power(525, 1680, 1380, powers::Table[2].caption),
-             power(525, 2415, 1380, powers::Table[3].caption),
-             power(735, 3150, 840, powers::Table[4].caption)},
-      Powers{.Left = 10500,
-             .Top = 2100,
-             .Width = 2430,
-             .Height = 3690,
-             .Caption = blanks(17) + "Powers" + blanks(19),
-             .font = Font{.Name = "MS Sans Serif", .Size = 9.75F, .Charset = 178}},
-      Difficult_fm{panel(2520, 4635, blanks(9) + "Select Difficulty Level" + blanks(12), true)},
-      G_over_fm{panel(2520, 4635, blanks(10) + "Game Over Continue?" + blanks(9), false)},
-      Complete_fm{panel(3150, 3795, blanks(11) + "Congratulation!" + blanks(8), false)},
-      Options{option(525, 1170, "Easy"), option(945, 1170, "Medium"), option(1365, 1065, "Hard"),
-              option(1785, 1275, "Very Hard")},
-      Cmd_Start{panelButton(2730, 1785, 1485, 435, "Start", PanelButtonFont)},
-      Command2{panelButton(105, 1785, 1800, 435, "Yes", PanelButtonFont)}, Command3{panelButton(
-                                                                               2730, 1785, 1800, 435, "No",
-                                                                               PanelButtonFont)},
-      Cmdlevel{panelButton(210, 840, 1590, 540, "Next Level", Font{.Size = 9.75F, .Charset = 178})},
-      VB_Replay{panelButton(1995, 840, 1590, 540, "Replay")}, Cmd_Menu{panelButton(210, 1785, 1590, 540,
-                                                                                   "Menu")},
-      VB_Exit2{panelButton(1995, 1785, 1590, 540, "Exit Game")}, Vbf{.Caption = "File"},
-      VBNGame{.Caption = "New Game", .Shortcut = "Ctrl+N"}, VBAbout{.Caption = "About"},
-      VBHelp{.Caption = "Help"}, VBExit{.Caption = "Exit", .Shortcut = "Ctrl+E"}, Timer1{.Enabled = true},
-      Timer2{.Enabled = false}, Timer3{.Enabled = true}, Caption{"Level_1"}, platform_{&platform} {
+    : Form1Members{.GScreen{.Left = 315,
+                            .Top = 315,
+                            .Width = 9675,
+                            .Height = 6735,
+                            .BorderColor = colours::MenuText},
+                   .Shape1{strip(0, 0, 330, 7365, 0x00E0E0E0)},
+                   .Shape2{strip(0, 0, 10305, 330, 0x00C0C0C0)},
+                   .Shape3{strip(9975, 0, 330, 7365, 0x00E0E0E0)},
+                   .Shape4{strip(0, 7035, 10305, 330, 0x00C0C0C0)},
+                   .CCL{.Left = 5040,
+                        .Top = 6525,
+                        .Width = 285,
+                        .Height = 285,
+                        .Visible = false,
+                        .Kind = ShapeKind::Oval,
+                        .FillSolid = true,
+                        .FillColor = colours::Black},
+                   .Line1{.X1 = 10290, .Y1 = 1890, .X2 = 13125, .Y2 = 1890},
+                   .plate{paddle(6825), paddle(420)},
+                   .ImgPrize{prize(840, 5565, Picture::WidePlate), prize(1260, 5565, Picture::StrongPlate),
+                             prize(840, 5880, Picture::HugeBall), prize(1260, 5880, Picture::SuperBall),
+                             prize(1050, 6195, Picture::TnT)},
+                   .Label2{counter(10500, 525, 1350, clockCaption(0, 0))},
+                   .Label3{counter(10500, 945, 810, "Life :" + std::to_string(rules::LivesAtStart))},
+                   .Label4{counter(10500, 1365, 915, "Score:0")},
+                   .Label5{counter(10500, 105, 840, "Level:1")},
+                   .Label7{.Left = 4830,
+                           .Top = -50,
+                           .Width = 765,
+                           .Height = 405,
+                           .Visible = false,
+                           .Caption = "Pause",
+                           .font = Font{.Name = "Comic Sans MS", .Size = 14.25F, .Bold = true}},
+                   .Cmd_exitlb{.Left = 10395,
+                               .Top = 6615,
+                               .Width = 1995,
+                               .Height = 570,
+                               .Caption = "Exit",
+                               .ForeColor = colours::White,
+                               .BackColor = 0x00C0C0C0,
+                               .alignment = Alignment::Centre,
+                               .font = Font{.Name = "Nabi", .Size = 18, .Bold = true}},
+                   .Magics{power(420, 315, 1530, powers::Table[0].caption),
+                           power(315, 945, 1680, powers::Table[1].caption),
+                           power(525, 1680, 1380, powers::Table[2].caption),
+                           power(525, 2415, 1380, powers::Table[3].caption),
+                           power(735, 3150, 840, powers::Table[4].caption)},
+                   .Powers{.Left = 10500,
+                           .Top = 2100,
+                           .Width = 2430,
+                           .Height = 3690,
+                           .Caption = blanks(17) + "Powers" + blanks(19),
+                           .font = Font{.Name = "MS Sans Serif", .Size = 9.75F, .Charset = 178}},
+                   .Difficult_fm{panel(2520, 4635, blanks(9) + "Select Difficulty Level" + blanks(12), true)},
+                   .G_over_fm{panel(2520, 4635, blanks(10) + "Game Over Continue?" + blanks(9), false)},
+                   .Complete_fm{panel(3150, 3795, blanks(11) + "Congratulation!" + blanks(8), false)},
+                   .Options{option(525, 1170, "Easy"), option(945, 1170, "Medium"),
+                            option(1365, 1065, "Hard"), option(1785, 1275, "Very Hard")},
+                   .Cmd_Start{panelButton(2730, 1785, 1485, 435, "Start", PanelButtonFont)},
+                   .Command2{panelButton(105, 1785, 1800, 435, "Yes", PanelButtonFont)},
+                   .Command3{panelButton(2730, 1785, 1800, 435, "No", PanelButtonFont)},
+                   .Cmdlevel{
+                       panelButton(210, 840, 1590, 540, "Next Level", Font{.Size = 9.75F, .Charset = 178})},
+                   .VB_Replay{panelButton(1995, 840, 1590, 540, "Replay")},
+                   .Cmd_Menu{panelButton(210, 1785, 1590, 540, "Menu")},
+                   .VB_Exit2{panelButton(1995, 1785, 1590, 540, "Exit Game")},
+                   .Vbf{.Caption = "File"},
+                   .VBNGame{.Caption = "New Game", .Shortcut = "Ctrl+N"},
+                   .VBAbout{.Caption = "About"},
+                   .VBHelp{.Caption = "Help"},
+                   .VBExit{.Caption = "Exit", .Shortcut = "Ctrl+E"},
+                   .Timer1{.Enabled = true},
+                   .Timer2{.Enabled = false},
+                   .Timer3{.Enabled = true},
+                   .Caption{"Level_1"}},
+      PlatformLink{&platform} {
     for (std::size_t i = 0; i < Obj.size(); ++i) {
         const auto& place = design::BrickPlaces[i];
         Obj[i] = PushButton{.Left = place.Left,

@@ -9,15 +9,13 @@
 #include <string>
 #include <tuple>
 
-// The board: every scene object and every state variable of the game, and every handler and
-// procedure that acts on them. Handlers are defined in the folder of their subsystem.
-class Form1 {
-public:
-    explicit Form1(Platform& platform); // the design state, before Form_Load
-
-    // Scene, with the design values set by the constructor (board/design.cpp). Positions are twips
-    // in the window's client area, or in the frame that holds the object. board/members.h lists
-    // these members once more, in this order.
+// Every scene object and every state variable of the game, as plain public members of Form1.
+// They are an aggregate of their own so that board/members.h can count them at compile time: its
+// lists, which the replay hash, the sync and the invariants walk, must name every one, in this
+// order. A new member is listed there (a scene object in board/ctl.h) or the build stops.
+struct Form1Members {
+    // Scene, with the design values set by Form1's constructor (board/design.cpp). Positions are
+    // twips in the window's client area, or in the frame that holds the object.
     Shape GScreen; // the play field; its edges are the walls and the lines where a ball is lost
     Shape Shape1;  // left wall strip (scenery)
     Shape Shape2;  // top strip (scenery)
@@ -82,6 +80,19 @@ public:
     // Per brick i: its Top and Left in level k.
     std::array<std::array<float, 11>, std::tuple_size_v<decltype(Obj)>> Lay_Top{};
     std::array<std::array<float, 11>, std::tuple_size_v<decltype(Obj)>> Lay_Left{};
+};
+
+// The platform a board asks for time, random draws, message boxes, the end and the focus. A base
+// after Form1Members, so that any data member Form1 itself declared would make it larger.
+struct PlatformLink {
+    Platform* platform_ = nullptr;
+};
+
+// The board: every scene object and every state variable of the game, and every handler and
+// procedure that acts on them. Handlers are defined in the folder of their subsystem.
+class Form1 : public Form1Members, private PlatformLink {
+public:
+    explicit Form1(Platform& platform); // the design state, before Form_Load
 
     // Start-up.
     void Form_Load();
@@ -139,6 +150,8 @@ public:
     void Lvl_7();
 
 private:
+    static std::string clockCaption(std::uint8_t minutes, std::uint8_t seconds); // "Time:mm:ss"
+
     // The step draws: a positive step of 35 to Speed_Max - 1, or a negative one of -Speed_Max
     // to -35. Computed in double so that a draw just below 1 never rounds up past its bound.
     std::int16_t drawStep(bool negative);
@@ -154,6 +167,4 @@ private:
     void bounceOffEdgesAsWalls();
     void takeALifeIfLost();
     void endTheGameIfNoLifeIsLeft();
-
-    Platform* platform_;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "board/design.h"
+#include "board/ctl.h"
 #include "board/form1.h"
 
 #include <array>
@@ -52,84 +52,61 @@ template <class T, std::size_t N> struct Elements<std::array<T, N>> {
     static const T& at(const std::array<T, N>& a, std::size_t i) { return a[i]; }
 };
 
-// clang-format off
-inline constexpr std::tuple SceneObjects{
-    object(Ctl::GScreen, "GScreen", &Form1::GScreen),
-    object(Ctl::Shape1, "Shape1", &Form1::Shape1),
-    object(Ctl::Shape2, "Shape2", &Form1::Shape2),
-    object(Ctl::Shape3, "Shape3", &Form1::Shape3),
-    object(Ctl::Shape4, "Shape4", &Form1::Shape4),
-    object(Ctl::CCL, "CCL", &Form1::CCL),
-    object(Ctl::Line1, "Line1", &Form1::Line1),
-    object(Ctl::plate, "plate", &Form1::plate),
-    object(Ctl::Obj, "Obj", &Form1::Obj),
-    object(Ctl::ImgPrize, "ImgPrize", &Form1::ImgPrize),
-    object(Ctl::TNT_Img, "TNT_Img", &Form1::TNT_Img),
-    object(Ctl::Label2, "Label2", &Form1::Label2),
-    object(Ctl::Label3, "Label3", &Form1::Label3),
-    object(Ctl::Label4, "Label4", &Form1::Label4),
-    object(Ctl::Label5, "Label5", &Form1::Label5),
-    object(Ctl::Label7, "Label7", &Form1::Label7),
-    object(Ctl::Cmd_exitlb, "Cmd_exitlb", &Form1::Cmd_exitlb),
-    object(Ctl::Magics, "Magics", &Form1::Magics),
-    object(Ctl::Powers, "Powers", &Form1::Powers),
-    object(Ctl::Difficult_fm, "Difficult_fm", &Form1::Difficult_fm),
-    object(Ctl::G_over_fm, "G_over_fm", &Form1::G_over_fm),
-    object(Ctl::Complete_fm, "Complete_fm", &Form1::Complete_fm),
-    object(Ctl::Options, "Options", &Form1::Options),
-    object(Ctl::Cmd_Start, "Cmd_Start", &Form1::Cmd_Start),
-    object(Ctl::Command2, "Command2", &Form1::Command2),
-    object(Ctl::Command3, "Command3", &Form1::Command3),
-    object(Ctl::Cmdlevel, "Cmdlevel", &Form1::Cmdlevel),
-    object(Ctl::VB_Replay, "VB_Replay", &Form1::VB_Replay),
-    object(Ctl::Cmd_Menu, "Cmd_Menu", &Form1::Cmd_Menu),
-    object(Ctl::VB_Exit2, "VB_Exit2", &Form1::VB_Exit2),
-};
+// The stringizing macros write each name once: the object's Ctl, its design name and its member
+// come from that one token. The explicit type lets a member of Form1Members stand as Form1's.
+#define TWINBREAK_OBJECT(name) object<decltype(Form1::name)>(Ctl::name, #name, &Form1::name),
+#define TWINBREAK_MEMBER(name) member<decltype(Form1::name)>(#name, &Form1::name),
+
+inline constexpr std::tuple SceneObjects{TWINBREAK_SCENE_OBJECTS(TWINBREAK_OBJECT)};
 
 // The members after the scene objects: the menu, the timers, the window's own settings and the state.
+// clang-format off
 inline constexpr std::tuple OtherMembers{
-    member("Vbf", &Form1::Vbf),
-    member("VBNGame", &Form1::VBNGame),
-    member("VBAbout", &Form1::VBAbout),
-    member("VBHelp", &Form1::VBHelp),
-    member("VBExit", &Form1::VBExit),
-    member("Timer1", &Form1::Timer1),
-    member("Timer2", &Form1::Timer2),
-    member("Timer3", &Form1::Timer3),
-    member("Caption", &Form1::Caption),
-    member("KeyPreview", &Form1::KeyPreview),
-    member("Key_Dir", &Form1::Key_Dir),
-    member("Score", &Form1::Score),
-    member("Key_Hold", &Form1::Key_Hold),
-    member("Level_No", &Form1::Level_No),
-    member("Speed_Max", &Form1::Speed_Max),
-    member("Lives", &Form1::Lives),
-    member("Ball_X", &Form1::Ball_X),
-    member("Ball_Y", &Form1::Ball_Y),
-    member("Ball_Step", &Form1::Ball_Step),
-    member("Ball_Prev", &Form1::Ball_Prev),
-    member("Play_Time", &Form1::Play_Time),
-    member("Last_Sec", &Form1::Last_Sec),
-    member("Power_On", &Form1::Power_On),
-    member("Power_Time", &Form1::Power_Time),
-    member("Hit_Down", &Form1::Hit_Down),
-    member("Hit_Up", &Form1::Hit_Up),
-    member("Lay_Top", &Form1::Lay_Top),
-    member("Lay_Left", &Form1::Lay_Left),
+    TWINBREAK_MEMBER(Vbf)
+    TWINBREAK_MEMBER(VBNGame)
+    TWINBREAK_MEMBER(VBAbout)
+    TWINBREAK_MEMBER(VBHelp)
+    TWINBREAK_MEMBER(VBExit)
+    TWINBREAK_MEMBER(Timer1)
+    TWINBREAK_MEMBER(Timer2)
+    TWINBREAK_MEMBER(Timer3)
+    TWINBREAK_MEMBER(Caption)
+    TWINBREAK_MEMBER(KeyPreview)
+    TWINBREAK_MEMBER(Key_Dir)
+    TWINBREAK_MEMBER(Score)
+    TWINBREAK_MEMBER(Key_Hold)
+    TWINBREAK_MEMBER(Level_No)
+    TWINBREAK_MEMBER(Speed_Max)
+    TWINBREAK_MEMBER(Lives)
+    TWINBREAK_MEMBER(Ball_X)
+    TWINBREAK_MEMBER(Ball_Y)
+    TWINBREAK_MEMBER(Ball_Step)
+    TWINBREAK_MEMBER(Ball_Prev)
+    TWINBREAK_MEMBER(Play_Time)
+    TWINBREAK_MEMBER(Last_Sec)
+    TWINBREAK_MEMBER(Power_On)
+    TWINBREAK_MEMBER(Power_Time)
+    TWINBREAK_MEMBER(Hit_Down)
+    TWINBREAK_MEMBER(Hit_Up)
+    TWINBREAK_MEMBER(Lay_Top)
+    TWINBREAK_MEMBER(Lay_Left)
 };
 // clang-format on
 
+#undef TWINBREAK_MEMBER
+#undef TWINBREAK_OBJECT
+
 inline constexpr std::size_t ObjectCount = std::tuple_size_v<decltype(SceneObjects)>;
 
-// Ctl numbers the scene objects in the table's order, so a Ctl is its object's place in it.
-static_assert([] {
-    return std::apply(
-        [](const auto&... entry) {
-            std::size_t k = 0;
-            return ((static_cast<std::size_t>(entry.control) == k++) && ...);
-        },
-        SceneObjects);
-}() && static_cast<std::size_t>(Ctl::VB_Exit2) + 1 == ObjectCount);
+// Form1Members has exactly the members the two lists name, and Form1 no data of its own but its
+// platform. Together with the test that the lists follow the declaration order, every member is
+// named once and so reaches the replay hash.
+static_assert(scene_check::propertyCount<Form1Members>() ==
+                  ObjectCount + std::tuple_size_v<decltype(OtherMembers)>,
+              "every member of Form1Members (src/board/form1.h) must be listed: a scene object in "
+              "src/board/ctl.h, any other member in OtherMembers (src/board/members.h)");
+static_assert(sizeof(Form1) == sizeof(Form1Members) + sizeof(PlatformLink),
+              "Form1 (src/board/form1.h) declares no data member: add it to Form1Members");
 
 // fn(entry) for each scene object, in declaration order.
 template <class Fn> constexpr void forEachObject(Fn&& fn) {

@@ -12,7 +12,7 @@ namespace {
 using Row = std::array<levels::Place, 6>; // levels 2 to 7
 
 // clang-format off
-const std::array<Row, 53> Templates{{
+const std::array<Row, design::BrickCount> Templates = design::rowPerBrick(std::to_array<Row>({
     //    L2 Left  Top     L3 Left  Top      L4 Left  Top      L5 Left  Top      L6 Left  Top      L7 Left  Top      brick
     {{{ 4200, 3150}, { 2490, 3615}, {  735, 4620}, { 2205,  840}, { 3255, 3675}, { 1785, 4620}}}, //  0
     {{{ 1575, 5250}, { 8970, 1455}, { 9240, 1680}, { 9195, 2310}, { 6195, 4095}, { 8925, 3255}}}, //  1
@@ -67,7 +67,7 @@ const std::array<Row, 53> Templates{{
     {{{ 8295, 4410}, { 3210, 1815}, { 1260,  840}, { 2940, 2310}, { 8715, 4095}, { 4725, 1575}}}, // 50
     {{{ 2730,  630}, { 3210, 1455}, { 1890,  840}, { 2940, 2835}, { 3465, 1050}, { 4095, 1575}}}, // 51
     {{{ 1575, 4830}, { 3210,  735}, { 3150,  840}, { 2940, 1260}, { 9345,  840}, { 2835, 1575}}}, // 52
-}};
+}));
 // clang-format on
 
 } // namespace

@@ -53,21 +53,19 @@ template <class T> testing::AssertionResult tiedInOrder(const T& value) {
 
 } // namespace
 
+// The lists name as many members as Form1Members has (board/members.h checks that at compile
+// time); here they name them in declaration order, each once.
 TEST(Members, ListEveryMemberOfTheBoardInDeclarationOrder) {
     FakePlatform platform;
     const Form1 form{platform};
+    const Form1Members& members = form;
     std::vector<Part> parts;
     std::set<std::string_view> names;
     scene::forEachMember([&](const auto& entry) {
         parts.push_back(partOf(std::string(entry.name), form.*entry.member));
         EXPECT_TRUE(names.insert(entry.name).second) << entry.name;
     });
-    // The platform is the one private member, and the last.
-    const auto end = parts.back().at + parts.back().size;
-    const std::uintptr_t platformAt =
-        (end + alignof(Platform*) - 1) / alignof(Platform*) * alignof(Platform*);
-    parts.push_back({"platform_", platformAt, sizeof(Platform*), alignof(Platform*)});
-    EXPECT_TRUE(fillInOrder(&form, sizeof(Form1), alignof(Form1), parts));
+    EXPECT_TRUE(fillInOrder(&members, sizeof(Form1Members), alignof(Form1Members), parts));
 }
 
 TEST(Members, EveryKindTiesItsPropertiesInDeclarationOrder) {
