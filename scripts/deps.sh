@@ -23,6 +23,9 @@ test_packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-dev valgrind xvfb xauth
     desktop-file-utils appstream dpkg-dev file
+    # The package's checks: lintian, hardening-check, and the double build of
+    # packaging/reproducible.sh with the time it moves and the report of what differs.
+    lintian devscripts reprotest faketime diffoscope-minimal
     weston
     # The accessibility test: a session bus, the AT-SPI registry, a client and a window manager.
     dbus-daemon dbus-bin at-spi2-core
