@@ -27,10 +27,11 @@ test_packages=(
     # packaging/reproducible.sh with the time it moves and the report of what differs.
     lintian devscripts reprotest faketime diffoscope-minimal
     weston
-    # The accessibility test: a session bus, the AT-SPI registry, a client and a window manager.
+    # The accessibility test: a session bus, the AT-SPI registry, a client, a window manager, and
+    # xkbcomp, which the client reads the display's keymap with.
     dbus-daemon dbus-bin at-spi2-core
     python3-pyatspi
-    openbox
+    openbox x11-xkb-utils
     # The replay on arm64: a cross compiler for a static binary, and qemu to run it.
     g++-aarch64-linux-gnu qemu-user-static
 )
