@@ -192,6 +192,7 @@ mute)
     [[ ! -e $audio ]] || fail "--mute opened the audio device"
     logged . && fail "--mute still listened to the game's events"
     key m # Sound on: the game hears M, and the menu follows
+    wait_for '^field' 40 # the sounds are made
     key space
     wait_for ' Paused '
     wait_for '^open' 20

@@ -37,6 +37,7 @@ TEST_F(GameSoundTest, OpensTheDeviceAtTheFirstSoundAndStopsListeningOnceSwitched
     GameSound sound(window.eventFeed(), true);
     sound.follow(window.options());
     EXPECT_TRUE(window.eventFeed().listened());
+    ASSERT_TRUE(eventually([&] { return sound.ready(); }));
     beats(64); // the difficulty panel: nothing sounds, and no device is asked for
     EXPECT_EQ(sound.output().state(), audio::Output::State::Closed);
 
@@ -63,6 +64,7 @@ TEST_F(GameSoundTest, MutedItListensToNothingAndOpensNoDevice) {
     sound.follow(window.options());
     launch();
     beats(128);
+    EXPECT_FALSE(sound.ready()) << "muted, the sounds are not even made";
     EXPECT_FALSE(window.eventFeed().listened());
     EXPECT_EQ(sound.output().state(), audio::Output::State::Closed);
 }
@@ -77,6 +79,7 @@ TEST_F(GameSoundTest, WithoutSoundTheGamePlaysAsItWouldSilent) {
     {
         GameSound sound(window.eventFeed(), true);
         sound.follow(window.options());
+        ASSERT_TRUE(eventually([&] { return sound.ready(); }));
         for (BoardWindow* w : {&window, &silentWindow}) {
             Form1& f = w == &window ? form : silent;
             f.chooseOption(0);
