@@ -40,7 +40,7 @@ struct Font {
     int Charset = 0; // 177 Hebrew, 178 Arabic
 
     bool operator==(const Font&) const = default;
-    auto tie() const { return std::tie(Name, Size, Bold, Italic, Charset); }
+    constexpr auto tie() const { return std::tie(Name, Size, Bold, Italic, Charset); }
 };
 
 enum class ShapeKind : std::uint8_t { Rectangle, Oval };
@@ -56,7 +56,7 @@ struct Shape {
     int BorderWidth = 1; // pixels
 
     bool operator==(const Shape&) const = default;
-    auto tie() const {
+    constexpr auto tie() const {
         return std::tie(Left, Top, Width, Height, Visible, Kind, FillSolid, FillColor, BorderColor,
                         BorderWidth);
     }
@@ -69,7 +69,7 @@ struct Line {
     int BorderWidth = 1; // pixels
 
     bool operator==(const Line&) const = default;
-    auto tie() const { return std::tie(X1, Y1, X2, Y2, Visible, BorderColor, BorderWidth); }
+    constexpr auto tie() const { return std::tie(X1, Y1, X2, Y2, Visible, BorderColor, BorderWidth); }
 };
 
 // A picture box with the default sunken 3-D border; the paddles.
@@ -80,7 +80,7 @@ struct PictureBox {
     Colour BackColor = colours::ButtonFace;
 
     bool operator==(const PictureBox&) const = default;
-    auto tie() const { return std::tie(Left, Top, Width, Height, Visible, Enabled, BackColor); }
+    constexpr auto tie() const { return std::tie(Left, Top, Width, Height, Visible, Enabled, BackColor); }
 };
 
 // A push button of the graphical style: its face is painted in BackColor.
@@ -94,7 +94,7 @@ public:
     Font font;
 
     bool operator==(const PushButton&) const = default;
-    auto tie() const {
+    constexpr auto tie() const {
         return std::tie(Left, Top, Width, Height, Visible, Enabled, Caption, BackColor, font);
     }
 };
@@ -112,7 +112,7 @@ struct Label {
     Font font;
 
     bool operator==(const Label&) const = default;
-    auto tie() const {
+    constexpr auto tie() const {
         return std::tie(Left, Top, Width, Height, Visible, Enabled, Caption, ForeColor, BackColor,
                         Transparent, alignment, AutoSize, font);
     }
@@ -129,7 +129,7 @@ struct OptionButton {
     Font font;
 
     bool operator==(const OptionButton&) const = default;
-    auto tie() const {
+    constexpr auto tie() const {
         return std::tie(Left, Top, Width, Height, Visible, Enabled, Caption, Value, BackColor, ForeColor,
                         font);
     }
@@ -145,7 +145,7 @@ struct Frame {
     Font font;
 
     bool operator==(const Frame&) const = default;
-    auto tie() const {
+    constexpr auto tie() const {
         return std::tie(Left, Top, Width, Height, Visible, Enabled, Caption, BackColor, ForeColor, font);
     }
 };
@@ -159,7 +159,7 @@ struct Image {
     Picture picture = Picture::None;
 
     bool operator==(const Image&) const = default;
-    auto tie() const { return std::tie(Left, Top, Width, Height, Visible, picture); }
+    constexpr auto tie() const { return std::tie(Left, Top, Width, Height, Visible, picture); }
 };
 
 struct Timer {
@@ -167,7 +167,7 @@ struct Timer {
     int Interval = 1; // ms asked for; the platform raises it to its beat
 
     bool operator==(const Timer&) const = default;
-    auto tie() const { return std::tie(Enabled, Interval); }
+    constexpr auto tie() const { return std::tie(Enabled, Interval); }
 };
 
 struct MenuItem {
@@ -177,7 +177,7 @@ struct MenuItem {
     bool Enabled = true;
 
     bool operator==(const MenuItem&) const = default;
-    auto tie() const { return std::tie(Caption, Shortcut, Visible, Enabled); }
+    constexpr auto tie() const { return std::tie(Caption, Shortcut, Visible, Enabled); }
 };
 
 namespace scene_check {

@@ -46,8 +46,13 @@ BoardWindow::BoardWindow(Form1& form, Platform& platform)
 }
 
 void BoardWindow::beat() {
+    // Every handler syncs as it returns, and a message box syncs before it waits, so only the
+    // ticks can have changed the scene since the last sync.
+    const tick_writes::Table& writes =
+        tick_writes::ofBeat(form_.Timer1.Enabled, form_.Timer2.Enabled, form_.Timer3.Enabled);
     form_.Beat();
-    sync();
+    scene_.syncAfterBeat(writes);
+    afterSync();
 }
 
 void BoardWindow::sync() {
@@ -56,9 +61,20 @@ void BoardWindow::sync() {
 
 void BoardWindow::syncAll(bool all) {
     scene_.sync(all);
+    afterSync();
+}
+
+void BoardWindow::afterSync() {
     focus_.settle();
     if (QAccessible::isActive()) {
         board_accessible::announce(*this, QAccessible::updateAccessibility);
+    }
+    const bool wanted = form_.Timer1.Enabled || form_.Timer2.Enabled || form_.Timer3.Enabled;
+    if (wanted != wantsBeats_) {
+        wantsBeats_ = wanted;
+        if (beatsWanted_) {
+            beatsWanted_(wanted);
+        }
     }
 }
 

@@ -105,7 +105,9 @@ int main(int argc, char* argv[]) {
     Form1 form(platform);
     BoardWindow window(form, platform);
     fontList.wait();
-    platform.attach(&window, [&window](const PushButton& button) { window.focusButton(button); });
+    platform.attach(
+        &window, [&window](const PushButton& button) { window.focusButton(button); },
+        [&window] { window.sync(); });
     BeatClock clock([&window] { window.beat(); });
     if (wanted("TWINBREAK_BEAT_LOG")) {
         clock.logTo(std::getenv("TWINBREAK_BEAT_LOG"));
@@ -115,8 +117,13 @@ int main(int argc, char* argv[]) {
         firstFrame.emplace(*window.clientArea());
     }
 
+    // No timer runs, no beat comes: the program sleeps through a pause or a game over.
+    window.onBeatsWanted([&clock](bool wanted) { wanted ? clock.resume() : clock.stop(); });
     window.show();
     clock.start();
+    if (!window.wantsBeats()) {
+        clock.stop();
+    }
     QApplication::exec();
     return 0;
 }
