@@ -78,6 +78,10 @@ int main(int argc, char* argv[]) {
     // The font worker, the picture decoder and Qt's X event reader would each get a malloc arena
     // of their own; their few allocations go as well to the main one.
     mallopt(M_ARENA_MAX, 1);
+    // Frames go to the X server in the request itself rather than through shared memory: for
+    // regions the size of ours it costs the game and the server less, and shared memory makes Qt
+    // wait for a round trip on every frame that overlaps the last. A player's own setting stands.
+    setenv("QT_XCB_NO_MITSHM", "1", 0);
 
     std::optional<display::PlatformGuard> platformGuard(std::in_place,
                                                         [](const char* name) { return std::getenv(name); });
