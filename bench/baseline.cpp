@@ -1,5 +1,7 @@
 // A bare Qt program for whole_program.sh to set the game against: a window with the game's
-// client area that repaints a scene of that size on an absolute schedule of 64 beats a second.
+// client area that repaints a scene of that size on an absolute schedule of the game's beats. The
+// script gives it both, as twinbreak_bench_places prints them from the game itself:
+//   twinbreak_baseline <client width> <client height> <beat in microseconds>
 //
 // SIGUSR1 makes it idle: the beats go on but nothing is repainted, the floor for the game's
 // panels; SIGUSR2 makes it repaint every beat again. Idle, a key pressed or released is drawn on
@@ -40,8 +42,8 @@ long long steadyNs() {
 
 class Scene : public QWidget {
 public:
-    Scene() {
-        setFixedSize(874, 490);
+    Scene(QSize client, qint64 beatNs) : beatNs_(beatNs) {
+        setFixedSize(client);
         setWindowTitle("TwinBreak baseline");
         setFocusPolicy(Qt::StrongFocus);
         if (const char* path = std::getenv("TWINBREAK_BEAT_LOG"); path != nullptr && *path != '\0') {
@@ -76,8 +78,6 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override { keyed_ = keyed_ || !event->isAutoRepeat(); }
 
 private:
-    static constexpr qint64 BeatNs = 15'625'000;
-
     void beat() {
         if (log_) {
             std::fprintf(log_.get(), "%lld\n", steadyNs() / 1000);
@@ -97,11 +97,12 @@ private:
         keyed_ = false;
         // A late beat runs once and the schedule skips ahead, as the game's clock does.
         const qint64 now = clock_.nsecsElapsed();
-        for (next_ += BeatNs; next_ <= now; next_ += BeatNs) {
+        for (next_ += beatNs_; next_ <= now; next_ += beatNs_) {
         }
         timer_.start(static_cast<int>((next_ - now + 999'999) / 1'000'000));
     }
 
+    qint64 beatNs_;
     QTimer timer_;
     QElapsedTimer clock_;
     qint64 next_ = 0;
@@ -118,10 +119,17 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
+    const auto number = [&](int i) { return i < argc ? std::strtoll(argv[i], nullptr, 10) : 0; };
+    const QSize client(static_cast<int>(number(1)), static_cast<int>(number(2)));
+    const qint64 beatUs = number(3);
+    if (argc != 4 || client.isEmpty() || beatUs <= 0) {
+        std::fprintf(stderr, "usage: %s <client width> <client height> <beat in microseconds>\n", argv[0]);
+        return 2;
+    }
     std::signal(SIGUSR1, becomeIdle);
     std::signal(SIGUSR2, becomeBusy);
     QApplication app(argc, argv);
-    Scene scene;
+    Scene scene(client, beatUs * 1000);
     scene.show();
     return QApplication::exec();
 }

@@ -136,7 +136,7 @@ for run in $(seq "$start_runs"); do
     if ((run < start_runs)); then
         stop "$game_pid"
     fi
-    launch baseline "$baseline" "$run"
+    launch baseline "$baseline" "$run" "${place[client_width]}" "${place[client_height]}" "${place[beat_us]}"
     if ((run < start_runs)); then
         stop "$baseline_pid"
     fi

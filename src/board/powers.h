@@ -12,8 +12,9 @@ namespace powers {
 
 inline constexpr std::uint8_t On = 255;
 inline constexpr std::uint8_t Off = 0;
-inline constexpr std::uint8_t Seconds = 12;  // the time a timed power lasts, in wall-clock seconds
-inline constexpr std::size_t TimedCount = 4; // k = 0 to 3; TnT is not timed
+inline constexpr std::uint8_t Seconds = 12;    // the time a timed power lasts, in wall-clock seconds
+inline constexpr std::size_t TnT = 4;          // the last, and the one that is not timed
+inline constexpr std::size_t TimedCount = TnT; // k = 0 to 3
 inline constexpr std::size_t StrongPlate = 1;
 inline constexpr std::size_t SuperBall = 3;
 
@@ -86,6 +87,7 @@ inline constexpr std::array<Power, 5> Table{{
      false},
     {"TnT (f5)"},
 }};
-static_assert(Table.size() == std::tuple_size_v<decltype(Form1::Magics)>, "a power per label");
+static_assert(Table.size() == std::tuple_size_v<decltype(Form1::Magics)>,
+              "a power in powers::Table (src/board/powers.h) for each label");
 
 } // namespace powers

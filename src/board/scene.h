@@ -37,10 +37,9 @@ struct Font {
     float Size = 8.25F; // points
     bool Bold = false;
     bool Italic = false;
-    int Charset = 0; // 177 Hebrew, 178 Arabic
 
     bool operator==(const Font&) const = default;
-    constexpr auto tie() const { return std::tie(Name, Size, Bold, Italic, Charset); }
+    constexpr auto tie() const { return std::tie(Name, Size, Bold, Italic); }
 };
 
 enum class ShapeKind : std::uint8_t { Rectangle, Oval };
@@ -164,10 +163,9 @@ struct Image {
 
 struct Timer {
     bool Enabled = false;
-    int Interval = 1; // ms asked for; the platform raises it to its beat
 
     bool operator==(const Timer&) const = default;
-    constexpr auto tie() const { return std::tie(Enabled, Interval); }
+    constexpr auto tie() const { return std::tie(Enabled); }
 };
 
 struct MenuItem {
@@ -206,8 +204,10 @@ template <class T> constexpr bool tiesEveryProperty() {
 }
 
 static_assert(tiesEveryProperty<Font>() && tiesEveryProperty<Shape>() && tiesEveryProperty<Line>() &&
-              tiesEveryProperty<PictureBox>() && tiesEveryProperty<PushButton>() &&
-              tiesEveryProperty<Label>() && tiesEveryProperty<OptionButton>() && tiesEveryProperty<Frame>() &&
-              tiesEveryProperty<Image>() && tiesEveryProperty<Timer>() && tiesEveryProperty<MenuItem>());
+                  tiesEveryProperty<PictureBox>() && tiesEveryProperty<PushButton>() &&
+                  tiesEveryProperty<Label>() && tiesEveryProperty<OptionButton>() &&
+                  tiesEveryProperty<Frame>() && tiesEveryProperty<Image>() && tiesEveryProperty<Timer>() &&
+                  tiesEveryProperty<MenuItem>(),
+              "every property of a scene type is in its tie() (src/board/scene.h)");
 
 } // namespace scene_check

@@ -3,7 +3,7 @@
 #include "board/form1.h"
 #include "board/tick_writes.h"
 #include "window/scene_art.h"
-#include "window/scene_kinds.h"
+#include "window/scene_slots.h"
 
 #include <QRegion>
 

@@ -217,10 +217,11 @@ TEST_F(WindowTest, OptionWidgetsMirrorTheSceneAsTheyAreClicked) {
     }
 }
 
-TEST_F(WindowTest, FileMenuHoldsTheDesignItemsAndShortcuts) {
+TEST_F(WindowTest, FileMenuHoldsTheDesignItemsAndShortcutsAndOptionsFollowsIt) {
     const QList<QAction*> menus = window.menuBar()->actions();
-    ASSERT_EQ(menus.size(), 1);
+    ASSERT_EQ(menus.size(), 2);
     EXPECT_EQ(menus[0]->text(), QStringLiteral("File"));
+    EXPECT_EQ(menus[1]->text(), QStringLiteral("Options"));
     const QList<QAction*> items = menus[0]->menu()->actions();
     ASSERT_EQ(items.size(), 4);
     const std::array<std::pair<const char*, const char*>, 4> expected{
@@ -381,7 +382,7 @@ TEST_F(WindowTest, AnArrowAtTheLevelCompletePanelKeepsTheFocusOnNextLevel) {
 }
 
 // The options keep the arrows among themselves, as radio buttons do: none passes the focus on to
-// Start, and an arrow chooses nothing.
+// Start, and the option an arrow lands on is chosen, by the game.
 TEST_F(WindowTest, AnArrowAtTheOptionsKeepsTheFocusAmongThemAndChoosesWhereItLands) {
     const auto isOption = [&](const QWidget* w) {
         for (std::uint8_t k = 0; k < form.Options.size(); ++k) {
