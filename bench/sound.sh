@@ -57,6 +57,7 @@ source "$here/whole_program/figures.sh"
 source "$root/scripts/sound_server.sh"
 
 mkdir -p "$out"
+rm -f "$out"/sound-*.log # the game appends to its log
 work=$(mktemp -d)
 trap cleanup EXIT
 trap 'exit 130' INT TERM
@@ -149,9 +150,10 @@ run() {
     echo "sound.sh: Sound $mode: ball in flight"
     measure_phase "$mode" play
     key space
-    # The device closes after four silent seconds; the still board is measured after that. The
-    # beats stop while no timer runs, so a paused board costs the game nothing at all.
-    sleep 6
+    # The device closes after four silent seconds, and the session manager suspends the sink
+    # five seconds after its last stream; the still board is measured after both. The beats stop
+    # while no timer runs, so a paused board costs the game nothing at all.
+    sleep 11
     echo "sound.sh: Sound $mode: paused after play"
     measure_phase "$mode" pause
     snapshot "sound-$mode"

@@ -25,6 +25,9 @@ GameSound::GameSound(EventFeed& feed, bool soundOn)
 }
 
 GameSound::~GameSound() {
+    for (const QMetaObject::Connection& connection : followed_) {
+        QObject::disconnect(connection);
+    }
     feed_.remove(*this);
     if (builder_.joinable()) {
         builder_.join();
@@ -84,8 +87,9 @@ void GameSound::setBallToneOn(bool on) {
 void GameSound::follow(const OptionsMenu& options) {
     setSoundOn(options.sound().isChecked());
     setBallToneOn(options.ballTone().isChecked());
-    QObject::connect(&options.sound(), &QAction::toggled, [this](bool on) { setSoundOn(on); });
-    QObject::connect(&options.ballTone(), &QAction::toggled, [this](bool on) { setBallToneOn(on); });
+    followed_ = {
+        QObject::connect(&options.sound(), &QAction::toggled, [this](bool on) { setSoundOn(on); }),
+        QObject::connect(&options.ballTone(), &QAction::toggled, [this](bool on) { setBallToneOn(on); })};
 }
 
 void GameSound::heard(const events::EventList& events, const Form1& board) {
