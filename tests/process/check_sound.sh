@@ -29,7 +29,7 @@ trap cleanup EXIT
 
 fail() {
     echo "FAIL ($case_name): $*" >&2
-    for file in err sound.log; do
+    for file in err sound.log xvfb.log; do
         if [[ -s $work/$file ]]; then
             echo "--- $file:" >&2
             tail -40 "$work/$file" >&2
@@ -48,14 +48,19 @@ unset WAYLAND_DISPLAY PULSE_SERVER PIPEWIRE_REMOTE
 
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 started+=("$!")
-number=
-for _ in $(seq 200); do
-    read -r number <"$work/display" 2>/dev/null || true
-    [[ -n $number ]] && break
+for _ in $(seq 400); do
+    grep -qs "^[0-9]" "$work/display" && break
     sleep 0.05
 done
+number=$(tr -dc 0-9 <"$work/display")
 [[ -n $number ]] || fail "Xvfb did not start"
 export DISPLAY=:$number
+# The number comes once the server listens; a client that it answers is surer still.
+for _ in $(seq 200); do
+    xdotool getdisplaygeometry >/dev/null 2>&1 && break
+    sleep 0.05
+done
+xdotool getdisplaygeometry >/dev/null 2>&1 || fail "Xvfb on $DISPLAY does not answer"
 
 log=$work/sound.log
 audio=$work/audio.raw
