@@ -130,7 +130,7 @@ constexpr std::string_view nameOf(Ctl control) {
     });
     return name;
 }
-template <class M> constexpr std::string_view nameOf(M Form1::*member) {
+template <class M> constexpr std::string_view nameOf(M Form1Members::*member) {
     std::string_view name;
     forEachMember([&](const auto& entry) {
         if constexpr (std::is_same_v<typename std::remove_cvref_t<decltype(entry)>::type, M>) {
