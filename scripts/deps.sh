@@ -7,17 +7,19 @@ set -euo pipefail
 export DEBIAN_FRONTEND=noninteractive
 
 # Compiler, build tools, Qt (libgl-dev because Qt6Gui's CMake package wants the OpenGL
-# headers), the extra platform plugins, Qt's Wayland platform for desktops without X, and the
-# fonts the game draws with.
+# headers), the extra platform plugins, Qt's Wayland platform for desktops without X, SDL's
+# audio (which brings ALSA's headers), and the fonts the game draws with.
 play_packages=(
     g++ cmake ninja-build
     qt6-base-dev qt6-base-dev-tools libgl-dev qt6-qpa-plugins qt6-wayland
+    libsdl2-dev
     fonts-liberation2 fonts-comic-neue fonts-dejavu-core
 )
 # Tests, benchmarks, the release's default clang and its runtime for the sanitizer and fuzzer
 # passes, the validators of the desktop entry and the AppStream metadata, dpkg-shlibdeps and
 # file for the package test, a Wayland compositor to run the game under, what the
-# accessibility test runs beside the game, and what the arm64 replay is built and run with.
+# accessibility test runs beside the game, what the arm64 replay is built and run with, and what
+# the sound tests play the game with.
 test_packages=(
     "${play_packages[@]}"
     libgtest-dev libgmock-dev libbenchmark-dev
@@ -34,11 +36,13 @@ test_packages=(
     openbox x11-xkb-utils
     # The replay on arm64: a cross compiler for a static binary, and qemu to run it.
     g++-aarch64-linux-gnu qemu-user-static
+    # The sound tests: keys to the game, the played file read back, and a private sound server.
+    xdotool sox pipewire pipewire-pulse wireplumber pulseaudio-utils
 )
 # The whole-program benchmark drives the game on Xvfb: xdotool, xdpyinfo, import and strace.
 bench_packages=(
     "${test_packages[@]}"
-    xdotool x11-utils imagemagick strace
+    x11-utils imagemagick strace
     # The key-to-screen client (XTest, DAMAGE), and XWayland to measure the X flush under weston.
     libxtst-dev libxdamage-dev xwayland
 )

@@ -16,6 +16,11 @@ constexpr float LimiterThreshold = 0.7F;       // about -3 dBFS: the mix is turn
 constexpr float LimiterAttackSeconds = 0.0005F;
 constexpr float LimiterReleaseSeconds = 0.15F;
 constexpr float SoftKnee = 0.8F; // above this the last overshoot is bent smoothly below 1
+// The clips keep their balance among themselves; this brings them to a moderate level beside
+// other programs, +3.5 dB, with the limiter catching the rare pile-up. While the ball tone sounds
+// they stay 3.5 dB lower, so that the tone, which a player steers by, is never lost under them.
+constexpr float SoundsGain = 1.5F;
+constexpr float SoundsGainBesideTone = 1.0F;
 
 // A broken brick rings higher the higher it stood, on the steps of a pentatonic scale, so rows are
 // told apart and any two still sound well together.
@@ -108,7 +113,8 @@ void Mixer::hear(const events::EventList& events, const Form1& board) {
                   .cue = static_cast<std::uint8_t>(cue),
                   .rate = rate,
                   .pan = panOf(board, event.x),
-                  .gain = 1.0F / (1.0F + 0.4F * static_cast<float>(repeat)),
+                  .gain = (ballToneOn_ ? SoundsGainBesideTone : SoundsGain) /
+                          (1.0F + 0.4F * static_cast<float>(repeat)),
                   .delay = static_cast<std::int32_t>(static_cast<float>(repeat) * RepeatSpacingSeconds *
                                                      static_cast<float>(SampleRate))});
         }

@@ -23,11 +23,13 @@ struct ToneTarget {
 
 // The ball tone's mapping, in one place so that the tests and the bot's ears can name it.
 namespace tone {
-inline constexpr float PanSpanTwips =
-    2400;                             // the ball this far beside the paddle's centre is hard left or right
-inline constexpr float LowHz = 220;   // the ball at the bottom paddle
-inline constexpr float OctavesUp = 2; // the ball at the top paddle: 880 Hz
-inline constexpr float Level = 0.08F; // peak of the tone's fundamental, about -22 dBFS
+// The ball this far beside the paddle's centre sounds hard left or right.
+inline constexpr float PanSpanTwips = 2400;
+// The ball on the bottom paddle sounds this low; at the top paddle, two octaves up (880 Hz).
+inline constexpr float LowHz = 220;
+inline constexpr float OctavesUp = 2;
+// The fundamental's peak, -24 dBFS: soft, and under the sounds of the events.
+inline constexpr float Level = 0.063F;
 } // namespace tone
 
 // The tone for a board as it stands after a beat.

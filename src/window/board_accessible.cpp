@@ -3,7 +3,7 @@
 #include "board/clickables.h"
 #include "board/members.h"
 #include "window/board_window.h"
-#include "window/scene_kinds.h"
+#include "window/scene_slots.h"
 #include "window/scene_widgets.h"
 
 #include <QAccessible>

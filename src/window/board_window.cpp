@@ -22,10 +22,11 @@ constexpr Qt::WindowFlags Flags = Qt::Window | Qt::WindowTitleHint | Qt::WindowS
 
 BoardWindow::BoardWindow(Form1& form, Platform& platform)
     : QMainWindow(nullptr, Flags), form_(loaded(form)), platform_(platform), widgets_(*this),
-      menu_(*this, form_, [this] { sync(); }), scene_(*this, form_, widgets_, menu_),
+      menu_(*this, form_, [this] { sync(); }), options_(*menuBar()), scene_(*this, form_, widgets_, menu_),
       painter_(scene_, pictures_), labelButtons_(form_, scene_, widgets_.surface(), [this] { sync(); }),
       focus_(*this, form_, widgets_, [this] { return focusNextPrevChild(true); }),
       gameKeys_(*this, form_, [this] { sync(); }) {
+    gameKeys_.alsoTriggers(options_.sound());
     widgets_.surface().setContentPainter(
         [this](QPainter& p, const QRect& exposed) { painter_.paintClient(p, exposed); });
     scene::forEachObject([&](const auto& entry) {

@@ -8,6 +8,7 @@
 #include "window/event_feed.h"
 #include "window/game_key_filter.h"
 #include "window/label_buttons.h"
+#include "window/options_menu.h"
 #include "window/scene_art.h"
 #include "window/scene_painter.h"
 #include "window/scene_sync.h"
@@ -52,6 +53,9 @@ public:
     bool ready() const { return ready_; }
     // What happened in the game, for sound and speech to play: see window/event_feed.h.
     EventFeed& eventFeed() { return events_; }
+    // Sound and Ball Tone, for the sound to follow.
+    OptionsMenu& options() { return options_; }
+    const OptionsMenu& options() const { return options_; }
 
     // Where a client area goes so that the whole window, frame and all, is centred on the screen.
     static QRect centredClient(QSize client, QMargins frame, const QRect& screen) {
@@ -73,6 +77,7 @@ private:
     art::Pictures pictures_{clientPixels()};
     BoardWidgets widgets_;
     BoardMenu menu_;
+    OptionsMenu options_; // after File in the menu bar
     SceneSync scene_;
     ScenePainter painter_;
     LabelButtons labelButtons_;

@@ -2,7 +2,7 @@
 
 #include "board/form1.h"
 #include "window/scene_art.h"
-#include "window/scene_kinds.h"
+#include "window/scene_slots.h"
 
 #include <QRegion>
 

@@ -14,11 +14,24 @@ namespace {
 using session::Event;
 using session::Kind;
 
-// The tone's level at full, and the share of it below which the ear hears no tone.
+// The tone is heard at all above this share of its level, and heard clear within this much of it.
 constexpr float ToneFound = 0.4F;
-constexpr float HoldPan = 0.05F;        // the ball this far off centre: move to it
-constexpr float ReleasePan = 0.015F;    // and this close: stand
+constexpr float ClearWithin = 0.12F;
+constexpr float HoldTwips = 120;        // the ball this far off the paddle's centre: move to it
+constexpr float ReleaseTwips = 36;      // and this close: stand
 constexpr float ContactHeight = 0.025F; // this low and falling, the ball meets the paddle within a few beats
+constexpr float NearTwips = 300;
+constexpr float WallMargin = 40; // twips: closer than this and its step to a wall is beside it
+// A ball that rides a wall moves across one way and back every beat, which the tone's smooth pan
+// turns into standing still: this long beside a wall, it rides it.
+constexpr float StillTwips = 12;
+constexpr int RideBeats = 8;
+constexpr int MaxUnheard = 48; // beats of reckoning before any hearing is taken as it is
+constexpr float PaddleShift = rules::PaddleStep;
+
+float spanTwips() {
+    return sound::tone::PanSpanTwips;
+}
 
 } // namespace
 
@@ -59,26 +72,33 @@ Ear::Reading Ear::strongest(float lowHz, float highHz, int steps) const {
     return best;
 }
 
-Heard Ear::listen(std::span<const float> interleaved) {
+Heard Ear::listen(std::span<const float> interleaved, float expectedHeight, int unheard) {
     for (std::size_t n = 0; n < window_.size(); ++n) {
         left_[n] = interleaved[2 * n] * window_[n];
         right_[n] = interleaved[2 * n + 1] * window_[n];
     }
     const float low = sound::tone::LowHz;
     const float high = low * std::exp2(sound::tone::OctavesUp);
-    // Near the pitch heard last, in steps of a twelfth of a tone; else across the whole range.
-    Reading r = hz_ > 0 ? strongest(std::max(low, hz_ / 1.06F), std::min(high, hz_ * 1.06F), 12)
-                        : strongest(low, high, 48);
-    if (hz_ == 0 && r.hz > 0) {
+    Reading r;
+    if (expectedHeight >= 0) {
+        // Close to the expected pitch, where another sound rarely is; the longer the tone went
+        // unheard, the wider.
+        const float hz = low * std::exp2(sound::tone::OctavesUp * std::clamp(expectedHeight, 0.0F, 1.0F));
+        const float width = 1.0F + std::min(0.06F, 0.012F + 0.006F * static_cast<float>(unheard));
+        r = strongest(std::max(low, hz / width), std::min(high, hz * width), 6);
+    } else {
+        r = strongest(low, high, 48);
         r = strongest(std::max(low, r.hz / 1.03F), std::min(high, r.hz * 1.03F), 6);
     }
-    if (std::hypot(r.left, r.right) < ToneFound * sound::tone::Level) {
-        hz_ = 0;
+    const float level = std::hypot(r.left, r.right) / sound::tone::Level;
+    if (level < ToneFound) {
         return {};
     }
-    hz_ = r.hz;
     const float pan = std::atan2(r.right, r.left) * 4 / std::numbers::pi_v<float> - 1;
-    return {.tone = true, .pan = pan, .height = std::log2(r.hz / low) / sound::tone::OctavesUp};
+    return {.tone = true,
+            .pan = pan,
+            .height = std::log2(r.hz / low) / sound::tone::OctavesUp,
+            .clear = std::abs(level - 1) < ClearWithin};
 }
 
 void Player::hold(std::int16_t arrow, std::vector<Event>& out) {
@@ -93,7 +113,71 @@ void Player::hold(std::int16_t arrow, std::vector<Event>& out) {
     held_ = arrow;
 }
 
+void Player::follow(const Heard& heard) {
+    const float besideHeard = heard.pan * spanTwips();
+    if (!tracking_) {
+        tracking_ = true;
+        beside_ = heardBeside_ = besideHeard;
+        height_ = heardHeight_ = heard.height;
+        drift_ = rise_ = movedSince_ = 0;
+        unheard_ = 0;
+        return;
+    }
+    movedSince_ += shift_;
+    // Where the ball should be now: its own motion, less the paddle's under it.
+    const float besideReckoned = beside_ + drift_ - shift_;
+    const float heightReckoned = height_ + rise_;
+    // A hearing far from there is another sound's; the allowance grows with every beat followed
+    // by reckoning alone, since the reckoning drifts (the ball may have bounced meanwhile).
+    const float allowance = NearTwips * (1.0F + static_cast<float>(unheard_));
+    const bool farOffAsReckoned = std::abs(heard.pan) > 0.95F &&
+                                  std::abs(besideReckoned) > 0.9F * spanTwips() &&
+                                  (heard.pan > 0) == (besideReckoned > 0);
+    const bool near = std::abs(besideHeard - besideReckoned) < allowance || farOffAsReckoned;
+    if ((heard.clear && near) || unheard_ >= MaxUnheard) {
+        // The ball's motion since it was last heard, a beat's worth; over a long gap it is not
+        // known. A hard-panned tone says only that the ball is far off: its motion across is not heard.
+        const auto beats = static_cast<float>(unheard_ + 1);
+        const float step = (besideHeard - heardBeside_ + movedSince_) / beats;
+        const float riseStep = (heard.height - heardHeight_) / beats;
+        const float weight = unheard_ == 0 ? 0.5F : 1.0F;
+        if (std::abs(heard.pan) < 0.95F && unheard_ < MaxUnheard) {
+            drift_ += weight * (step - drift_);
+            // No ball in flight stands still across, unless it rides a wall.
+            stillBeats_ = std::abs(step) < StillTwips && nearAWall() ? stillBeats_ + 1 : 0;
+        }
+        if (unheard_ < MaxUnheard) {
+            rise_ += weight * (riseStep - rise_);
+        }
+        beside_ = heardBeside_ = besideHeard;
+        height_ = heardHeight_ = heard.height;
+        movedSince_ = 0;
+        unheard_ = 0;
+        return;
+    }
+    beside_ = besideReckoned;
+    height_ = heightReckoned;
+    ++unheard_;
+}
+
+// The paddle moves by the arrow held through the last beat, and stops at the walls.
+void Player::movePaddle() {
+    const float before = paddle_;
+    paddle_ += held_ == keys::KeyRight ? PaddleShift : held_ == keys::KeyLeft ? -PaddleShift : 0.0F;
+    const float half = geometry_.paddleWidth / 2;
+    paddle_ = std::clamp(paddle_, geometry_.fieldLeft + half, geometry_.fieldRight - half);
+    shift_ = paddle_ - before;
+}
+
+// Whether the ball may reach a wall before it leaves the paddle.
+bool Player::nearAWall() const {
+    const float ball = paddle_ + beside_;
+    const float reach = geometry_.ballWidth / 2 + std::abs(drift_) + WallMargin;
+    return ball - reach < geometry_.fieldLeft || ball + reach > geometry_.fieldRight;
+}
+
 void Player::act(const Heard& heard, std::vector<Event>& out) {
+    movePaddle();
     if (ctrlDown_) {
         // Any release stops the paddle as well: the arrow must be pressed again.
         out.push_back({Kind::KeyUp, keys::KeyCtrl, 0});
@@ -101,7 +185,11 @@ void Player::act(const Heard& heard, std::vector<Event>& out) {
         held_ = 0;
     }
     if (!heard.tone) {
-        // No tone: the ball rests on the paddle. Launch it once the tone has surely faded.
+        // No tone: the ball rests on the paddle, which a new life puts back at the centre. Launch it
+        // once the tone has surely faded.
+        tracking_ = false;
+        stillBeats_ = 0;
+        paddle_ = (geometry_.fieldLeft + geometry_.fieldRight) / 2;
         hold(0, out);
         if (++silentBeats_ % 24 == 0) {
             out.push_back({Kind::KeyDown, keys::KeyCtrl, keys::CtrlOnly});
@@ -111,25 +199,33 @@ void Player::act(const Heard& heard, std::vector<Event>& out) {
         return;
     }
     silentBeats_ = 0;
+    follow(heard);
 
-    const bool falling = heard.height < lastHeight_;
-    lastHeight_ = heard.height;
+    const bool falling = rise_ < 0;
     std::int16_t arrow = held_;
-    if (heard.pan > HoldPan) {
+    if (beside_ > HoldTwips) {
         arrow = keys::KeyRight;
-    } else if (heard.pan < -HoldPan) {
+    } else if (beside_ < -HoldTwips) {
         arrow = keys::KeyLeft;
-    } else if (std::abs(heard.pan) < ReleasePan || (held_ == keys::KeyRight) != (heard.pan > 0)) {
+    } else if (std::abs(beside_) < ReleaseTwips || (held_ == keys::KeyRight) != (beside_ > 0)) {
         arrow = 0;
     }
     // Just before the paddle meets the ball, an arrow held sends it off on a fresh course; with no
     // arrow it would only mirror, and a mirrored course can repeat for ever past the last bricks.
-    if (falling && heard.height < ContactHeight) {
+    // Beside a wall, though, a fresh course may be too short to leave the wall, and the ball then
+    // rides it; there the paddle only mirrors it, which always takes it back into the field. A
+    // ball that rides already is freed by the arrow towards it, whose course leads away from the
+    // wall, since the paddle stands against that wall beneath it.
+    if (falling && height_ < ContactHeight) {
         if (!nudging_) {
             nudging_ = true;
             nudgeRight_ = !nudgeRight_;
         }
-        if (arrow == 0) {
+        if (stillBeats_ >= RideBeats) {
+            arrow = beside_ > 0 ? keys::KeyRight : keys::KeyLeft;
+        } else if (nearAWall()) {
+            arrow = 0;
+        } else if (arrow == 0) {
             arrow = nudgeRight_ ? keys::KeyRight : keys::KeyLeft;
         }
     } else if (!falling) {
@@ -138,14 +234,27 @@ void Player::act(const Heard& heard, std::vector<Event>& out) {
     hold(arrow, out);
 }
 
+namespace {
+
+// The sizes a player learns of the board once, from its design; the player never reads it again.
+Player::Geometry geometryOf(const Form1& design) {
+    return {.fieldLeft = design.GScreen.Left,
+            .fieldRight = design.GScreen.Left + design.GScreen.Width,
+            .paddleWidth = design.plate[0].Width,
+            .ballWidth = design.CCL.Width};
+}
+
+} // namespace
+
 Game::Game(std::uint64_t seed)
     : platform_(seed), form_(platform_), mixer_(std::make_unique<sound::Mixer>()), reader_(form_),
-      out_(2 * BeatFrames) {
+      player_(geometryOf(form_)), out_(2 * BeatFrames) {
     platform_.setBoardBehindBoxes(&form_);
     form_.Form_Load();
     mixer_->setBallToneOn(true);
     const auto start = static_cast<std::int32_t>(session::control(Ctl::Cmd_Start));
     send({{Kind::Choose, 0}, {Kind::MouseDown, start}, {Kind::MouseUp, start}, {Kind::Click, start}});
+    result_.otherInputs = 0; // the start is the test's, not the player's
     // The difficulty panel's own sounds are not the player's concern: it starts listening here.
     reader_.reset(form_);
     lives_ = form_.Lives;
@@ -153,6 +262,10 @@ Game::Game(std::uint64_t seed)
 
 void Game::send(const std::vector<Event>& events) {
     for (const Event& event : events) {
+        const bool key = event.kind == Kind::KeyDown || event.kind == Kind::KeyUp;
+        const bool arrowOrCtrl =
+            event.a == keys::KeyLeft || event.a == keys::KeyRight || event.a == keys::KeyCtrl;
+        result_.otherInputs += key && arrowOrCtrl ? 0 : 1;
         session::send(form_, platform_, event);
     }
 }
@@ -172,7 +285,7 @@ void Game::beat() {
     mixer_->hear(pressed, form_);
     mixer_->hear(beaten, form_);
     mixer_->render(out_.data(), BeatFrames);
-    heard_ = ear_.listen(out_);
+    heard_ = ear_.listen(out_, player_.expectedHeight(), player_.unheard());
 
     result_.launches = player_.launches();
     result_.livesLost += form_.Lives < lives_ ? lives_ - form_.Lives : 0;

@@ -14,11 +14,12 @@ constexpr std::uint64_t TenMinutes = 64 * 600;
 // until it is centred and gives the ball a fresh course at each paddle contact, keeps the ball in
 // play and clears a level. Each seed is another game, with its own draws.
 TEST(EarBot, ClearsLevelOneAtEasyWithinTenMinutesByEarAlone) {
-    for (std::uint64_t seed = 1; seed <= 3; ++seed) {
+    for (std::uint64_t seed = 1; seed <= 4; ++seed) {
         const earbot::Result r = earbot::playLevelOne(seed, TenMinutes);
         EXPECT_TRUE(r.cleared) << "seed " << seed << ": " << r.beats << " beats, " << r.livesLost
                                << " lives lost";
         EXPECT_EQ(r.gameOvers, 0) << "seed " << seed;
+        EXPECT_EQ(r.otherInputs, 0) << "seed " << seed;
         std::printf("seed %llu: %s after %llu beats (%.1f s), %d lives lost, %d launches, %d wall rides\n",
                     static_cast<unsigned long long>(seed), r.cleared ? "cleared" : "NOT cleared",
                     static_cast<unsigned long long>(r.beats), static_cast<double>(r.beats) / 64, r.livesLost,
@@ -28,8 +29,9 @@ TEST(EarBot, ClearsLevelOneAtEasyWithinTenMinutesByEarAlone) {
 
 // A ball beyond the right wall whose step flips every beat rides up and down the wall, and the
 // paddles, pinned to the wall beneath it, return it each time: a paddle that only mirrors it never
-// frees it. The player hears the tone stay off to the right, holds that arrow, and at the next
-// contact the paddle sends the ball back into the field.
+// frees it. The player hears the tone off to the right, walks the paddles under it, hears it move
+// one way and back every beat, and at the next contact holds the arrow towards it: the paddle
+// sends it back into the field.
 TEST(EarBot, FreesABallRidingTheRightWallAtTheNextPaddleContact) {
     for (const bool listening : {false, true}) {
         earbot::Game game(7);
@@ -37,7 +39,10 @@ TEST(EarBot, FreesABallRidingTheRightWallAtTheNextPaddleContact) {
             game.beat(); // the player launches the ball
         }
         Form1& f = game.form();
-        f.plate[0].Left = f.plate[1].Left = f.GScreen.Left + f.GScreen.Width - f.plate[0].Width;
+        if (!listening) {
+            // Nobody walks the paddles to the wall: they are put there.
+            f.plate[0].Left = f.plate[1].Left = f.GScreen.Left + f.GScreen.Width - f.plate[0].Width;
+        }
         f.CCL.Left = f.Ball_X = f.Ball_Prev[0] = f.GScreen.Left + f.GScreen.Width - f.CCL.Width + 40;
         f.CCL.Top = f.Ball_Y = f.Ball_Prev[1] = 3500;
         f.Ball_Step = {-30, 40};

@@ -134,8 +134,6 @@ TEST(Mixer, GivesTheSameSamplesForTheSameEvents) {
 TEST(Mixer, NeverClipsUnderThePileUpOfEveryEvent) {
     FlightBoard b;
     b.placeBall(5152.5F, 3000);
-    auto mixer = newMixer();
-    mixer->setBallToneOn(true);
     events::EventList everything;
     for (int round = 0; round < 4; ++round) {
         for (std::size_t k = 0; k < sound::CueCount; ++k) {
@@ -149,18 +147,23 @@ TEST(Mixer, NeverClipsUnderThePileUpOfEveryEvent) {
             loudest3.push_back({.kind = k, .x = 5152.5F, .y = 3000});
         }
     }
-    float loudest = 0;
-    for (int beat = 0; beat < 128; ++beat) {
-        mixer->hear(beat % 8 == 0 ? everything : loudest3, b.form);
-        const auto out = renderBeats(*mixer, 1);
-        for (float s : out) {
-            ASSERT_FALSE(std::isnan(s));
+    // With the tone the sounds stand lower; without it they are at their loudest.
+    for (const bool tone : {true, false}) {
+        auto mixer = newMixer();
+        mixer->setBallToneOn(tone);
+        float loudest = 0;
+        for (int beat = 0; beat < 128; ++beat) {
+            mixer->hear(beat % 8 == 0 ? everything : loudest3, b.form);
+            const auto out = renderBeats(*mixer, 1);
+            for (float s : out) {
+                ASSERT_FALSE(std::isnan(s));
+            }
+            loudest = std::max(loudest, measure::peak(out));
         }
-        loudest = std::max(loudest, measure::peak(out));
+        EXPECT_LT(loudest, 1.0F) << (tone ? "with" : "without") << " the tone";
+        // Loud: the limiter, not silence, keeps it in range.
+        EXPECT_GT(loudest, 0.5F) << (tone ? "with" : "without") << " the tone";
     }
-    EXPECT_LT(loudest, 1.0F);
-    EXPECT_GT(loudest,
-              0.5F); // loud: the headroom of each sound and the limiter, not silence, keep it in range
 }
 
 TEST(Mixer, SoundOffSilencesWhatIsPlayingAndWhatComes) {

@@ -1,6 +1,8 @@
-// Writes every sound to a WAV file, as the mixer plays it at the centre, for listening and for sox:
+// Writes every sound to a WAV file, as the bank holds it, and the first half minute of a game the
+// ear bot plays with the ball tone on, as the mixer renders it, for listening and for sox:
 // render_sounds <directory>.
 
+#include "ear_bot.h"
 #include "sound/synth.h"
 
 #include <array>
@@ -24,8 +26,8 @@ void put(std::ofstream& out, std::uint32_t value, int bytes) {
     }
 }
 
-// 32-bit float mono, so that sox reads exactly what the mixer gets.
-void writeWav(const std::string& path, const std::vector<float>& samples) {
+// 32-bit float, so that sox reads exactly what the mixer makes.
+void writeWav(const std::string& path, const std::vector<float>& samples, std::uint32_t channels) {
     std::ofstream out(path, std::ios::binary);
     const auto dataBytes = static_cast<std::uint32_t>(samples.size() * sizeof(float));
     out.write("RIFF", 4);
@@ -33,10 +35,10 @@ void writeWav(const std::string& path, const std::vector<float>& samples) {
     out.write("WAVEfmt ", 8);
     put(out, 16, 4);
     put(out, 3, 2); // IEEE float
-    put(out, 1, 2);
+    put(out, channels, 2);
     put(out, sound::SampleRate, 4);
-    put(out, sound::SampleRate * 4, 4);
-    put(out, 4, 2);
+    put(out, sound::SampleRate * 4 * channels, 4);
+    put(out, 4 * channels, 2);
     put(out, 32, 2);
     out.write("data", 4);
     put(out, dataBytes, 4);
@@ -52,7 +54,14 @@ int main(int argc, char** argv) {
     }
     for (std::size_t k = 0; k < sound::CueCount; ++k) {
         const std::string path = std::string(argv[1]) + "/" + std::string(Names[k]) + ".wav";
-        writeWav(path, sound::synthesise(static_cast<events::Kind>(k)));
+        writeWav(path, sound::synthesise(static_cast<events::Kind>(k)), 1);
     }
+    earbot::Game game(1);
+    std::vector<float> played;
+    while (game.result().beats < 30 * 64 && !game.over()) {
+        game.beat();
+        played.insert(played.end(), game.lastBeat().begin(), game.lastBeat().end());
+    }
+    writeWav(std::string(argv[1]) + "/game.wav", played, 2);
     return 0;
 }

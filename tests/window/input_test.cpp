@@ -216,10 +216,11 @@ TEST_F(WindowTest, OptionWidgetsMirrorTheSceneAsTheyAreClicked) {
     }
 }
 
-TEST_F(WindowTest, FileMenuHoldsTheDesignItemsAndShortcuts) {
+TEST_F(WindowTest, FileMenuHoldsTheDesignItemsAndShortcutsAndOptionsFollowsIt) {
     const QList<QAction*> menus = window.menuBar()->actions();
-    ASSERT_EQ(menus.size(), 1);
+    ASSERT_EQ(menus.size(), 2);
     EXPECT_EQ(menus[0]->text(), QStringLiteral("File"));
+    EXPECT_EQ(menus[1]->text(), QStringLiteral("Options"));
     const QList<QAction*> items = menus[0]->menu()->actions();
     ASSERT_EQ(items.size(), 4);
     const std::array<std::pair<const char*, const char*>, 4> expected{
