@@ -39,7 +39,7 @@ struct Font {
     bool Italic = false;
 
     bool operator==(const Font&) const = default;
-    auto tie() const { return std::tie(Name, Size, Bold, Italic); }
+    constexpr auto tie() const { return std::tie(Name, Size, Bold, Italic); }
 };
 
 enum class ShapeKind : std::uint8_t { Rectangle, Oval };
@@ -55,7 +55,7 @@ struct Shape {
     int BorderWidth = 1; // pixels
 
     bool operator==(const Shape&) const = default;
-    auto tie() const {
+    constexpr auto tie() const {
         return std::tie(Left, Top, Width, Height, Visible, Kind, FillSolid, FillColor, BorderColor,
                         BorderWidth);
     }
@@ -68,7 +68,7 @@ struct Line {
     int BorderWidth = 1; // pixels
 
     bool operator==(const Line&) const = default;
-    auto tie() const { return std::tie(X1, Y1, X2, Y2, Visible, BorderColor, BorderWidth); }
+    constexpr auto tie() const { return std::tie(X1, Y1, X2, Y2, Visible, BorderColor, BorderWidth); }
 };
 
 // A picture box with the default sunken 3-D border; the paddles.
@@ -79,7 +79,7 @@ struct PictureBox {
     Colour BackColor = colours::ButtonFace;
 
     bool operator==(const PictureBox&) const = default;
-    auto tie() const { return std::tie(Left, Top, Width, Height, Visible, Enabled, BackColor); }
+    constexpr auto tie() const { return std::tie(Left, Top, Width, Height, Visible, Enabled, BackColor); }
 };
 
 // A push button of the graphical style: its face is painted in BackColor.
@@ -93,7 +93,7 @@ public:
     Font font;
 
     bool operator==(const PushButton&) const = default;
-    auto tie() const {
+    constexpr auto tie() const {
         return std::tie(Left, Top, Width, Height, Visible, Enabled, Caption, BackColor, font);
     }
 };
@@ -111,7 +111,7 @@ struct Label {
     Font font;
 
     bool operator==(const Label&) const = default;
-    auto tie() const {
+    constexpr auto tie() const {
         return std::tie(Left, Top, Width, Height, Visible, Enabled, Caption, ForeColor, BackColor,
                         Transparent, alignment, AutoSize, font);
     }
@@ -128,7 +128,7 @@ struct OptionButton {
     Font font;
 
     bool operator==(const OptionButton&) const = default;
-    auto tie() const {
+    constexpr auto tie() const {
         return std::tie(Left, Top, Width, Height, Visible, Enabled, Caption, Value, BackColor, ForeColor,
                         font);
     }
@@ -144,7 +144,7 @@ struct Frame {
     Font font;
 
     bool operator==(const Frame&) const = default;
-    auto tie() const {
+    constexpr auto tie() const {
         return std::tie(Left, Top, Width, Height, Visible, Enabled, Caption, BackColor, ForeColor, font);
     }
 };
@@ -158,14 +158,14 @@ struct Image {
     Picture picture = Picture::None;
 
     bool operator==(const Image&) const = default;
-    auto tie() const { return std::tie(Left, Top, Width, Height, Visible, picture); }
+    constexpr auto tie() const { return std::tie(Left, Top, Width, Height, Visible, picture); }
 };
 
 struct Timer {
     bool Enabled = false;
 
     bool operator==(const Timer&) const = default;
-    auto tie() const { return std::tie(Enabled); }
+    constexpr auto tie() const { return std::tie(Enabled); }
 };
 
 struct MenuItem {
@@ -175,7 +175,7 @@ struct MenuItem {
     bool Enabled = true;
 
     bool operator==(const MenuItem&) const = default;
-    auto tie() const { return std::tie(Caption, Shortcut, Visible, Enabled); }
+    constexpr auto tie() const { return std::tie(Caption, Shortcut, Visible, Enabled); }
 };
 
 namespace scene_check {

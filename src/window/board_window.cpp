@@ -47,11 +47,17 @@ BoardWindow::BoardWindow(Form1& form, Platform& platform)
 }
 
 void BoardWindow::beat() {
+    // Every handler syncs as it returns, and a message box syncs before it waits, so only the
+    // ticks can have changed the scene since the last sync.
+    const tick_writes::Table& writes =
+        tick_writes::ofBeat(form_.Timer1.Enabled, form_.Timer2.Enabled, form_.Timer3.Enabled);
     form_.Beat();
-    sync();
+    scene_.syncAfterBeat(writes);
+    afterSync();
+    events_.after();
 }
 
-// Every event ends here, a beat or a handler, so the players of events hear them from here.
+// Every event ends here or in beat(), so the players of events hear them from here.
 void BoardWindow::sync() {
     syncAll(false);
     events_.after();
@@ -59,9 +65,20 @@ void BoardWindow::sync() {
 
 void BoardWindow::syncAll(bool all) {
     scene_.sync(all);
+    afterSync();
+}
+
+void BoardWindow::afterSync() {
     focus_.settle();
     if (QAccessible::isActive()) {
         board_accessible::announce(*this, QAccessible::updateAccessibility);
+    }
+    const bool wanted = form_.Timer1.Enabled || form_.Timer2.Enabled || form_.Timer3.Enabled;
+    if (wanted != wantsBeats_) {
+        wantsBeats_ = wanted;
+        if (beatsWanted_) {
+            beatsWanted_(wanted);
+        }
     }
 }
 

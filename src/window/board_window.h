@@ -18,6 +18,8 @@
 #include <QMargins>
 #include <QRegion>
 
+#include <functional>
+
 // The board window. It draws the game's scene and hands the player's input to the game's
 // handlers; after every event it brings the widgets to the scene, in that one direction. It owns
 // the parts that do each and wires them together.
@@ -28,8 +30,12 @@ public:
     // ends the program through the platform.
     BoardWindow(Form1& form, Platform& platform);
 
-    void beat(); // one beat of the game's timers, then the sync
+    void beat(); // one beat of the game's timers, then the sync of what they may have written
     void sync(); // applies what changed in the scene since the last sync
+    // Whether a timer is enabled, so that a beat can do anything; as of the last sync. `changed`
+    // is told each time that turns, so the beats can stop while no timer runs.
+    bool wantsBeats() const { return wantsBeats_; }
+    void onBeatsWanted(std::function<void(bool)> changed) { beatsWanted_ = std::move(changed); }
     // The game's focus request; it takes effect at the end of the next sync, once the button's
     // panel is shown.
     void focusButton(const PushButton& button) { focus_.request(button); }
@@ -69,6 +75,7 @@ protected:
 
 private:
     void syncAll(bool all);
+    void afterSync();
 
     bool ready_ = false; // first, so that it is false from the first widget made
     Form1& form_;
@@ -85,4 +92,6 @@ private:
     WindowPlacement placement_;
     GameKeyFilter gameKeys_;
     EventFeed events_{form_};
+    bool wantsBeats_ = true;
+    std::function<void(bool)> beatsWanted_;
 };

@@ -85,6 +85,10 @@ int main(int argc, char* argv[]) {
     // The font worker, the picture decoder and Qt's X event reader would each get a malloc arena
     // of their own; their few allocations go as well to the main one.
     mallopt(M_ARENA_MAX, 1);
+    // Frames go to the X server in the request itself rather than through shared memory: for
+    // regions the size of ours it costs the game and the server less, and shared memory makes Qt
+    // wait for a round trip on every frame that overlaps the last. A player's own setting stands.
+    setenv("QT_XCB_NO_MITSHM", "1", 0);
 
     std::optional<display::PlatformGuard> platformGuard(std::in_place,
                                                         [](const char* name) { return std::getenv(name); });
@@ -112,7 +116,9 @@ int main(int argc, char* argv[]) {
     Form1 form(platform);
     BoardWindow window(form, platform);
     fontList.wait();
-    platform.attach(&window, [&window](const PushButton& button) { window.focusButton(button); });
+    platform.attach(
+        &window, [&window](const PushButton& button) { window.focusButton(button); },
+        [&window] { window.sync(); });
     // Muted, Sound starts unchecked and the device stays closed until it is checked.
     window.options().sound().setChecked(!settings.mute);
     GameSound sound(window.eventFeed(), !settings.mute);
@@ -129,8 +135,13 @@ int main(int argc, char* argv[]) {
         firstFrame.emplace(*window.clientArea());
     }
 
+    // No timer runs, no beat comes: the program sleeps through a pause or a game over.
+    window.onBeatsWanted([&clock](bool wanted) { wanted ? clock.resume() : clock.stop(); });
     window.show();
     clock.start();
+    if (!window.wantsBeats()) {
+        clock.stop();
+    }
     QApplication::exec();
     return 0;
 }
