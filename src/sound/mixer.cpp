@@ -26,6 +26,8 @@ constexpr float SoundsGainBesideTone = 1.0F;
 // the clip's A5 up, so rows are told apart, any two sound well together, and all ring above the
 // ball tone's two octaves.
 constexpr std::array<float, 6> BrickSteps{0, 2, 5, 7, 9, 12}; // semitones from the clip's pitch
+// The lowest a brick stands in any layout, as a share of the field's height from its bottom.
+constexpr float LowestBrickHeight = 0.2F;
 
 float coefficient(float seconds) {
     return 1.0F - std::exp(-1.0F / (seconds * static_cast<float>(SampleRate)));
@@ -106,8 +108,9 @@ void Mixer::hear(const events::EventList& events, const Form1& board) {
                 const Shape& field = board.GScreen;
                 const float height = 1.0F - (event.y - field.Top) / field.Height;
                 const auto step = static_cast<std::size_t>(
-                    std::clamp((height - 0.4F) / 0.6F * static_cast<float>(BrickSteps.size()), 0.0F,
-                               static_cast<float>(BrickSteps.size() - 1)));
+                    std::clamp((height - LowestBrickHeight) / (1.0F - LowestBrickHeight) *
+                                   static_cast<float>(BrickSteps.size()),
+                               0.0F, static_cast<float>(BrickSteps.size() - 1)));
                 rate = std::exp2(BrickSteps[step] / 12.0F);
             }
             post({.type = Message::Type::Play,
