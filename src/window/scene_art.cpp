@@ -189,18 +189,45 @@ LaidOutText layOut(const QString& text, const QFont& font) {
     return laidOut;
 }
 
+void Caption::set(const QString& text, const QFont& font) {
+    text_ = text;
+    font_ = font;
+    laidOut_.reset();
+    emptyHeight_.reset();
+}
+
+QSizeF Caption::size() const {
+    if (!text_.isEmpty()) {
+        return ensure().size;
+    }
+    if (!emptyHeight_) {
+        emptyHeight_ = QFontMetricsF(font_).height();
+    }
+    return {0, *emptyHeight_};
+}
+
+const LaidOutText& Caption::ensure() const {
+    if (!laidOut_) {
+        laidOut_ = layOut(text_, font_);
+    }
+    return *laidOut_;
+}
+
 void LabelArt::prepare(const Label& label, Fonts& fonts) {
     font_ = fonts.font(label.font);
-    text_ = layOut(QString::fromStdString(label.Caption), font_);
+    text_.set(QString::fromStdString(label.Caption), font_);
 }
 
 QRectF LabelArt::textRect(const Label& label) const {
-    return {boxOf(label).topLeft(), text_.size};
+    return {boxOf(label).topLeft(), text_.size()};
 }
 
 void LabelArt::paint(QPainter& painter, const Label& label) const {
+    if (text_.text().isEmpty()) {
+        return; // nothing to draw, and so nothing to lay out
+    }
     painter.setFont(font_);
-    paintText(painter, textRect(label).topLeft(), text_.text, colour(label.ForeColor), label.Enabled);
+    paintText(painter, textRect(label).topLeft(), text_.laidOut(), colour(label.ForeColor), label.Enabled);
 }
 
 void paintText(QPainter& painter, QPointF at, const QStaticText& text, const QColor& ink, bool enabled) {

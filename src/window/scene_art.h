@@ -12,6 +12,7 @@
 
 #include <array>
 #include <future>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -86,6 +87,25 @@ struct LaidOutText {
 };
 LaidOutText layOut(const QString& text, const QFont& font);
 
+// A caption laid out the first time it is measured or painted, and again only after its text or
+// font changed: many captions, such as those of hidden panels, are never drawn at all. An empty
+// one is never laid out; its size is the font's height alone.
+class Caption {
+public:
+    void set(const QString& text, const QFont& font);
+    const QString& text() const { return text_; }
+    QSizeF size() const;
+    const QStaticText& laidOut() const { return ensure().text; }
+
+private:
+    const LaidOutText& ensure() const;
+
+    QString text_;
+    QFont font_;
+    mutable std::optional<LaidOutText> laidOut_;
+    mutable std::optional<double> emptyHeight_;
+};
+
 // A label's text laid out once per caption and font. Every label of the design sizes itself to
 // its text and is transparent, so the text is all there is to paint, and its alignment has
 // nothing to move.
@@ -98,7 +118,7 @@ public:
 
 private:
     QFont font_;
-    LaidOutText text_;
+    Caption text_;
 };
 
 // Text in its colour, or greyed in the classic engraved style when disabled.
