@@ -45,8 +45,8 @@ protected:
 } // namespace
 
 int main(int argc, char** argv) {
-    const auto number = [&](int i) { return i < argc ? std::strtoll(argv[i], nullptr, 10) : 0; };
-    const QSize client(static_cast<int>(number(1)), static_cast<int>(number(2)));
+    const auto number = [&](int i) { return i < argc ? std::atoi(argv[i]) : 0; };
+    const QSize client(number(1), number(2));
     if (argc != 3 || client.isEmpty()) {
         std::fprintf(stderr, "usage: %s <client width> <client height>\n", argv[0]);
         return 2;

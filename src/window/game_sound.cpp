@@ -2,6 +2,8 @@
 
 #include <QAction>
 
+#include <sys/resource.h>
+
 #include <chrono>
 
 namespace {
@@ -16,14 +18,44 @@ std::int64_t nowMicroseconds() {
 
 GameSound::GameSound(EventFeed& feed, bool soundOn)
     : feed_(feed), on_(soundOn), output_(static_cast<audio::Source&>(*this), sound::SampleRate) {
-    mixer_.setSoundOn(soundOn);
     if (soundOn) {
+        build();
         feed_.add(*this);
     }
 }
 
 GameSound::~GameSound() {
     feed_.remove(*this);
+    if (builder_.joinable()) {
+        builder_.join();
+    }
+}
+
+void GameSound::build() {
+    if (builder_.joinable() || mixer_) {
+        return;
+    }
+    builder_ = std::thread([this] {
+        // The first frame comes first, on a machine with one core too.
+        constexpr int Nice = 10;
+        setpriority(PRIO_PROCESS, 0, Nice);
+        built_ = std::make_unique<sound::Mixer>();
+        ready_.store(true, std::memory_order_release);
+    });
+}
+
+bool GameSound::mixerReady() {
+    if (mixer_) {
+        return true;
+    }
+    if (!ready_.load(std::memory_order_acquire)) {
+        return false;
+    }
+    builder_.join();
+    mixer_ = std::move(built_);
+    mixer_->setSoundOn(on_);
+    mixer_->setBallToneOn(toneOn_);
+    return true;
 }
 
 void GameSound::setSoundOn(bool on) {
@@ -31,11 +63,21 @@ void GameSound::setSoundOn(bool on) {
         return;
     }
     on_ = on;
-    mixer_.setSoundOn(on);
+    if (mixer_) {
+        mixer_->setSoundOn(on);
+    }
     if (on) {
+        build();
         // A device that failed is tried again: the player may have started a sound server.
         output_.retry();
         feed_.add(*this);
+    }
+}
+
+void GameSound::setBallToneOn(bool on) {
+    toneOn_ = on;
+    if (mixer_) {
+        mixer_->setBallToneOn(on);
     }
 }
 
@@ -47,17 +89,20 @@ void GameSound::follow(const OptionsMenu& options) {
 }
 
 void GameSound::heard(const events::EventList& events, const Form1& board) {
+    if (!mixerReady()) {
+        return;
+    }
     if (!on_) {
         // Switched off: what sounds fades out, then the sound stops listening.
-        if (output_.state() == audio::Output::State::Open && !mixer_.idle()) {
+        if (output_.state() == audio::Output::State::Open && !mixer_->idle()) {
             output_.wake();
         } else {
             feed_.remove(*this);
         }
         return;
     }
-    mixer_.hear(events, board);
-    if (!mixer_.idle()) {
+    mixer_->hear(events, board);
+    if (!mixer_->idle()) {
         output_.wake();
     }
     if (log_ && !fieldLogged_) {
@@ -108,13 +153,13 @@ void GameSound::writeNotes() {
 
 void GameSound::render(float* interleavedStereo, int frames) noexcept {
     if (!logging_.load(std::memory_order_relaxed)) {
-        mixer_.render(interleavedStereo, frames);
+        mixer_->render(interleavedStereo, frames);
         return;
     }
     // Taken before the mixer reads its queue: the stamp follows its beat's sounds into the queue,
     // so those sounds start in this buffer.
     const std::int64_t beat = brickBeat_.exchange(0, std::memory_order_acquire);
-    mixer_.render(interleavedStereo, frames);
+    mixer_->render(interleavedStereo, frames);
     if (beat != 0) {
         notes_.push({.beat = beat, .rendered = nowMicroseconds(), .frame = frames_});
     }

@@ -11,10 +11,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <thread>
 
 // The game's sound: the mixer, fed by the window's events while Sound is on, played through the
 // audio device. Off, it is no listener at all, once the last sound has faded; started off (--mute),
-// it never opens the device until Sound is switched on.
+// it neither makes its sounds nor opens the device until Sound is switched on. The sounds are
+// made on a thread of their own, at a low priority, while the window opens: until they are
+// ready, nothing sounds.
 class GameSound final : public EventListener, private audio::Source {
 public:
     GameSound(EventFeed& feed, bool soundOn);
@@ -23,10 +26,12 @@ public:
     GameSound& operator=(const GameSound&) = delete;
 
     void setSoundOn(bool on);
-    void setBallToneOn(bool on) { mixer_.setBallToneOn(on); }
+    void setBallToneOn(bool on);
     // Follows the menu's Sound and Ball Tone from now on, starting from their checks.
     void follow(const OptionsMenu& options);
     bool soundOn() const { return on_; }
+    // The sounds are made: from the next event on, they play.
+    bool ready() const { return ready_.load(std::memory_order_acquire); }
     const audio::Output& output() const { return output_; }
 
     // For tests and the bench, from before the first sound: appends to `path` the field's left and
@@ -52,10 +57,18 @@ private:
     void render(float* interleavedStereo, int frames) noexcept override;
     void opened() noexcept override;
     void writeNotes();
+    void build();      // starts making the sounds, once
+    bool mixerReady(); // the beat's: takes the mixer over once it is made
 
     EventFeed& feed_;
-    sound::Mixer mixer_;
     bool on_;
+    bool toneOn_ = false;
+    // The builder makes the mixer and hands it over through ready_; from then on it is the
+    // beat's, and the audio side's once the device opens.
+    std::unique_ptr<sound::Mixer> built_;
+    std::atomic<bool> ready_{false};
+    std::thread builder_;
+    std::unique_ptr<sound::Mixer> mixer_;
     // The log's, when it is on. The beat stamps a brick's beat; the audio side takes the stamp in
     // the buffer that plays it and hands back a note.
     std::unique_ptr<std::FILE, Close> log_;

@@ -26,9 +26,10 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [[ "$(field Version)" == "$version" ]] || fail "Version is $(field Version)"
 [[ "$(field Section)" == games ]] || fail "Section is $(field Section)"
 [[ "$(field Maintainer)" == "$maintainer" ]] || fail "Maintainer is '$(field Maintainer)', not '$maintainer'"
-# Computed from the binary: it must name the Qt libraries it links, whatever else it links.
+# Computed from the binary: it must name the Qt and SDL libraries it links, whatever else it links.
 depends=$(field Depends)
-[[ "$depends" == *libqt6widgets6* && "$depends" == *libc6* ]] || fail "Depends is '$depends'"
+[[ "$depends" == *libqt6widgets6* && "$depends" == *libsdl2-2.0-0* && "$depends" == *libc6* ]] ||
+    fail "Depends is '$depends'"
 # Qt's Wayland platform comes with the game unless the player declines recommended packages.
 [[ "$(field Recommends)" == *qt6-wayland* ]] || fail "Recommends is '$(field Recommends)'"
 

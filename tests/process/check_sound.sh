@@ -192,32 +192,16 @@ mute)
     [[ ! -e $audio ]] || fail "--mute opened the audio device"
     logged . && fail "--mute still listened to the game's events"
     key m # Sound on: the game hears M, and the menu follows
+    wait_for '^field' 40 # the sounds are made
     key space
     wait_for ' Paused '
     wait_for '^open' 20
     [[ -s $audio ]] || fail "Sound switched on played nothing"
     ;;
 server)
-    for tool in pipewire wireplumber pipewire-pulse pactl dbus-daemon; do
-        command -v "$tool" >/dev/null || fail "$tool is missing (scripts/deps.sh test installs it)"
-    done
-    dbus-daemon --session --address="unix:path=$XDG_RUNTIME_DIR/bus" --nofork --nopidfile \
-        >"$work/dbus.log" 2>&1 &
-    started+=("$!")
-    export DBUS_SESSION_BUS_ADDRESS=unix:path=$XDG_RUNTIME_DIR/bus
-    for _ in $(seq 100); do [[ -S $XDG_RUNTIME_DIR/bus ]] && break; sleep 0.05; done
-    pipewire >"$work/pipewire.log" 2>&1 &
-    pipewire_pid=$!
-    started+=("$pipewire_pid")
-    for _ in $(seq 100); do [[ -S $XDG_RUNTIME_DIR/pipewire-0 ]] && break; sleep 0.05; done
-    wireplumber >"$work/wireplumber.log" 2>&1 &
-    started+=("$!")
-    pipewire-pulse >"$work/pipewire-pulse.log" 2>&1 &
-    pulse_pid=$!
-    started+=("$pulse_pid")
-    for _ in $(seq 100); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
-    for _ in $(seq 100); do [[ -n $(pactl list short sinks 2>/dev/null) ]] && break; sleep 0.1; done
-    [[ -n $(pactl list short sinks) ]] || fail "the private sound server has no sink"
+    # shellcheck source=../../scripts/sound_server.sh
+    source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/sound_server.sh"
+    start_sound_server "$work" || fail "the private sound server did not start or has no sink"
     unset SDL_AUDIODRIVER
     start_game
     start_play
@@ -227,7 +211,7 @@ server)
     grep -q "application.icon_name = \"$app_id\"" <<<"$inputs" || fail "the stream has not the game's icon: $inputs"
     grep -E 'application.name|application.icon_name|media.name|media.role' <<<"$inputs"
     # The server goes away in play.
-    kill "$pulse_pid" "$pipewire_pid"
+    kill "${sound_server_pids[@]}"
     sleep 1
     key space
     key space
