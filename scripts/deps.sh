@@ -25,9 +25,9 @@ test_packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-dev valgrind xvfb xauth
     desktop-file-utils appstream dpkg-dev file
-    # The package's checks: lintian, hardening-check, and the double build of
-    # packaging/reproducible.sh with the time it moves and the report of what differs.
-    lintian devscripts reprotest faketime diffoscope-minimal
+    # The package's checks: lintian, readelf and objdump for its hardening, and the double
+    # build of packaging/reproducible.sh with the time it moves and the report of what differs.
+    lintian binutils reprotest faketime diffoscope-minimal
     weston
     # The accessibility test: a session bus, the AT-SPI registry, a client, a window manager, and
     # xkbcomp, which the client reads the display's keymap with.
