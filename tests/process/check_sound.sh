@@ -46,21 +46,39 @@ mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR=$work/runtime QT_QPA_PLATFORM=xcb
 unset WAYLAND_DISPLAY PULSE_SERVER PIPEWIRE_REMOTE
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-started+=("$!")
-for _ in $(seq 400); do
-    grep -qs "^[0-9]" "$work/display" && break
-    sleep 0.05
-done
-number=$(tr -dc 0-9 <"$work/display")
-[[ -n $number ]] || fail "Xvfb did not start"
-export DISPLAY=:$number
-# The number comes once the server listens; a client that it answers is surer still.
-for _ in $(seq 200); do
-    xdotool getdisplaygeometry >/dev/null 2>&1 && break
-    sleep 0.05
-done
-xdotool getdisplaygeometry >/dev/null 2>&1 || fail "Xvfb on $DISPLAY does not answer"
+# An X server of its own. Xvfb picks a free number and tells it; beside other test runs the
+# number can still be taken from under it, so the server must then answer, and go on answering.
+start_x() {
+    local pid number= attempt
+    for attempt in 1 2 3; do
+        Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+        pid=$!
+        started+=("$pid")
+        for _ in $(seq 400); do
+            grep -qs "^[0-9]" "$work/display" && break
+            kill -0 "$pid" 2>/dev/null || break
+            sleep 0.05
+        done
+        number=$(tr -dc 0-9 <"$work/display")
+        if [[ -n $number ]]; then
+            export DISPLAY=:$number
+            for _ in $(seq 100); do
+                xdotool getdisplaygeometry >/dev/null 2>&1 && break
+                sleep 0.05
+            done
+            sleep 0.2
+            if kill -0 "$pid" 2>/dev/null && xdotool getdisplaygeometry >/dev/null 2>&1; then
+                return 0
+            fi
+        fi
+        echo "check_sound.sh: Xvfb attempt $attempt on :${number:-?} failed; trying again" >&2
+        kill -KILL "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+        : >"$work/display"
+    done
+    fail "no Xvfb of its own answered"
+}
+start_x
 
 log=$work/sound.log
 audio=$work/audio.raw
