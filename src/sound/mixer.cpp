@@ -22,9 +22,12 @@ constexpr float SoftKnee = 0.8F; // above this the last overshoot is bent smooth
 constexpr float SoundsGain = 1.5F;
 constexpr float SoundsGainBesideTone = 1.0F;
 
-// A broken brick rings higher the higher it stood, on the steps of a pentatonic scale, so rows are
-// told apart and any two still sound well together.
-constexpr std::array<float, 6> BrickSteps{-5, -3, -1, 2, 4, 7}; // semitones from the clip's pitch
+// A broken brick rings higher the higher it stood, on the steps of D major's pentatonic scale from
+// the clip's A5 up, so rows are told apart, any two sound well together, and all ring above the
+// ball tone's two octaves.
+constexpr std::array<float, 6> BrickSteps{0, 2, 5, 7, 9, 12}; // semitones from the clip's pitch
+// The lowest a brick stands in any layout, as a share of the field's height from its bottom.
+constexpr float LowestBrickHeight = 0.2F;
 
 float coefficient(float seconds) {
     return 1.0F - std::exp(-1.0F / (seconds * static_cast<float>(SampleRate)));
@@ -105,8 +108,9 @@ void Mixer::hear(const events::EventList& events, const Form1& board) {
                 const Shape& field = board.GScreen;
                 const float height = 1.0F - (event.y - field.Top) / field.Height;
                 const auto step = static_cast<std::size_t>(
-                    std::clamp((height - 0.4F) / 0.6F * static_cast<float>(BrickSteps.size()), 0.0F,
-                               static_cast<float>(BrickSteps.size() - 1)));
+                    std::clamp((height - LowestBrickHeight) / (1.0F - LowestBrickHeight) *
+                                   static_cast<float>(BrickSteps.size()),
+                               0.0F, static_cast<float>(BrickSteps.size() - 1)));
                 rate = std::exp2(BrickSteps[step] / 12.0F);
             }
             post({.type = Message::Type::Play,
@@ -193,21 +197,27 @@ void Mixer::mixTone(float* out, int frames) noexcept {
     if (!toneTarget_.sounding && toneGain_ == 0) {
         return;
     }
+    const PanGains targetGains = gainsOf(toneTarget_.pan);
     if (toneGain_ == 0) {
         // A tone that starts takes its place at once; only a sounding one glides.
         toneHz_ = toneTarget_.hz;
-        tonePan_ = toneTarget_.pan;
+        toneLeft_ = targetGains.left;
+        toneRight_ = targetGains.right;
     }
     const float glide = coefficient(ToneGlideSeconds);
     const float fade = coefficient(ToneFadeSeconds);
     const float targetHz = toneTarget_.sounding ? toneTarget_.hz : toneHz_;
-    const float targetPan = toneTarget_.sounding ? toneTarget_.pan : tonePan_;
+    // The channels' gains glide rather than the pan, which would cost a cosine and a sine a sample;
+    // over the small steps a ball makes between beats the power stays as good as constant.
+    const float targetLeft = toneTarget_.sounding ? targetGains.left : toneLeft_;
+    const float targetRight = toneTarget_.sounding ? targetGains.right : toneRight_;
     const float targetGain = toneTarget_.sounding ? tone::Level : 0.0F;
     const float hushStep = tone::Level / (HushSeconds * static_cast<float>(SampleRate));
     constexpr double TwoPi = 2 * std::numbers::pi;
     for (int i = 0; i < frames; ++i) {
         toneHz_ += (targetHz - toneHz_) * glide;
-        tonePan_ += (targetPan - tonePan_) * glide;
+        toneLeft_ += (targetLeft - toneLeft_) * glide;
+        toneRight_ += (targetRight - toneRight_) * glide;
         toneGain_ =
             toneHushed_ ? std::max(0.0F, toneGain_ - hushStep) : toneGain_ + (targetGain - toneGain_) * fade;
         const auto phase = static_cast<float>(TwoPi * tonePhase_);
@@ -216,9 +226,8 @@ void Mixer::mixTone(float* out, int frames) noexcept {
         const float s = std::sin(phase);
         const float c = std::cos(phase);
         const float sample = toneGain_ * (s + 0.12F * (2 * s * c) + 0.03F * (s * (3 - 4 * s * s)));
-        const PanGains gains = gainsOf(tonePan_);
-        out[2 * i] += sample * gains.left;
-        out[2 * i + 1] += sample * gains.right;
+        out[2 * i] += sample * toneLeft_;
+        out[2 * i + 1] += sample * toneRight_;
         tonePhase_ += toneHz_ / SampleRate;
         tonePhase_ -= std::floor(tonePhase_);
     }

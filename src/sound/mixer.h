@@ -101,7 +101,7 @@ private:
     ToneTarget toneTarget_;
     double tonePhase_ = 0; // cycles, in [0, 1)
     float toneHz_ = 0;
-    float tonePan_ = 0;
+    float toneLeft_ = 0, toneRight_ = 0; // the channels' gains
     float toneGain_ = 0;
     bool toneHushed_ = false; // sound was switched off: the tone goes on the short fade of a hush
     float limiterEnvelope_ = 0;

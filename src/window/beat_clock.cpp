@@ -1,5 +1,7 @@
 #include "window/beat_clock.h"
 
+#include <QEvent>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
@@ -47,14 +49,33 @@ itimerspec expiry(std::chrono::nanoseconds sinceEpoch) {
     return armed;
 }
 
+// Runs its function when the timer file turns readable, straight from the event: a beat is the
+// program's most frequent work, and a signal would cost more than the rest of a still beat's.
+class DueNotifier : public QSocketNotifier {
+public:
+    DueNotifier(int file, std::function<void()> due)
+        : QSocketNotifier(file, QSocketNotifier::Read), due_(std::move(due)) {}
+
+protected:
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::SockAct) {
+            due_();
+            return true;
+        }
+        return QSocketNotifier::event(event);
+    }
+
+private:
+    std::function<void()> due_;
+};
+
 } // namespace
 
 BeatClock::BeatClock(std::function<void()> beat, Clock now)
     : beat_(std::move(beat)), now_(std::move(now)),
       timerFile_(timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC)) {
     if (timerFile_ >= 0) {
-        notifier_ = std::make_unique<QSocketNotifier>(timerFile_, QSocketNotifier::Read);
-        connect(notifier_.get(), &QSocketNotifier::activated, this, [this] {
+        notifier_ = std::make_unique<DueNotifier>(timerFile_, [this] {
             std::uint64_t expirations = 0;
             // Emptied even when stopped meanwhile; a beat that is late is still one beat.
             if (read(timerFile_, &expirations, sizeof expirations) == sizeof expirations) {

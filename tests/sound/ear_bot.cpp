@@ -43,18 +43,26 @@ Ear::Ear() : window_(BeatFrames), left_(BeatFrames), right_(BeatFrames) {
 }
 
 // The amplitude of a sine at hz in the windowed channel, by Goertzel's recurrence.
-float Ear::amplitude(const std::vector<float>& channel, float hz) const {
+// The amplitudes of a sine at hz in the two windowed channels, by Goertzel's recurrence.
+Ear::Reading Ear::amplitudes(float hz) const {
     const float w = 2 * std::numbers::pi_v<float> * hz / sound::SampleRate;
     const float c = 2 * std::cos(w);
-    float s1 = 0, s2 = 0;
-    for (float x : channel) {
-        const float s0 = x + c * s1 - s2;
-        s2 = s1;
-        s1 = s0;
+    float l1 = 0, l2 = 0, r1 = 0, r2 = 0;
+    const float* left = left_.data();
+    const float* right = right_.data();
+    for (std::size_t n = 0; n < left_.size(); ++n) {
+        const float l0 = left[n] + c * l1 - l2;
+        l2 = l1;
+        l1 = l0;
+        const float r0 = right[n] + c * r1 - r2;
+        r2 = r1;
+        r1 = r0;
     }
-    const float power = s1 * s1 + s2 * s2 - c * s1 * s2;
     // A Hann window passes a quarter of the samples' sum of a sine's amplitude.
-    return std::sqrt(std::max(0.0F, power)) * 4.0F / BeatFrames;
+    const auto amplitude = [&](float s1, float s2) {
+        return std::sqrt(std::max(0.0F, s1 * s1 + s2 * s2 - c * s1 * s2)) * 4.0F / BeatFrames;
+    };
+    return {hz, amplitude(l1, l2), amplitude(r1, r2)};
 }
 
 Ear::Reading Ear::strongest(float lowHz, float highHz, int steps) const {
@@ -62,11 +70,11 @@ Ear::Reading Ear::strongest(float lowHz, float highHz, int steps) const {
     float bestPower = -1;
     for (int k = 0; k <= steps; ++k) {
         const float hz = lowHz * std::pow(highHz / lowHz, static_cast<float>(k) / static_cast<float>(steps));
-        const float l = amplitude(left_, hz);
-        const float r = amplitude(right_, hz);
-        if (l * l + r * r > bestPower) {
-            bestPower = l * l + r * r;
-            best = {hz, l, r};
+        const Reading r = amplitudes(hz);
+        const float power = r.left * r.left + r.right * r.right;
+        if (power > bestPower) {
+            bestPower = power;
+            best = r;
         }
     }
     return best;
@@ -216,7 +224,7 @@ void Player::act(const Heard& heard, std::vector<Event>& out) {
     // rides it; there the paddle only mirrors it, which always takes it back into the field. A
     // ball that rides already is freed by the arrow towards it, whose course leads away from the
     // wall, since the paddle stands against that wall beneath it.
-    if (falling && height_ < ContactHeight) {
+    if (style_ == Style::Plays && falling && height_ < ContactHeight) {
         if (!nudging_) {
             nudging_ = true;
             nudgeRight_ = !nudgeRight_;
@@ -246,9 +254,9 @@ Player::Geometry geometryOf(const Form1& design) {
 
 } // namespace
 
-Game::Game(std::uint64_t seed)
+Game::Game(std::uint64_t seed, Style style)
     : platform_(seed), form_(platform_), mixer_(std::make_unique<sound::Mixer>()), reader_(form_),
-      player_(geometryOf(form_)), out_(2 * BeatFrames) {
+      player_(geometryOf(form_), style), out_(2 * BeatFrames) {
     platform_.setBoardBehindBoxes(&form_);
     form_.Form_Load();
     mixer_->setBallToneOn(true);

@@ -37,7 +37,7 @@ private:
         float left = 0, right = 0; // amplitudes at hz
     };
     Reading strongest(float lowHz, float highHz, int steps) const;
-    float amplitude(const std::vector<float>& channel, float hz) const;
+    Reading amplitudes(float hz) const;
 
     std::vector<float> window_, left_, right_;
 };
@@ -45,14 +45,20 @@ private:
 // The keys a player presses for what it hears. It keeps track of the ball between hearings, as a
 // listener does: where it was, how it moved, and how the player's own paddle moved since; so a
 // sound that hides the tone for a moment does not throw it off.
+// How much a player does beyond following the tone.
+enum class Style : std::uint8_t {
+    FollowsOnly, // holds the arrow towards the tone until it is centred, and nothing else
+    Plays,       // besides, gives the ball a fresh course at the paddle, and minds the walls
+};
+
 class Player {
 public:
     // What a player knows of the board without looking: its size, the paddle's and the ball's.
     struct Geometry {
         float fieldLeft = 0, fieldRight = 0, paddleWidth = 0, ballWidth = 0;
     };
-    explicit Player(const Geometry& geometry)
-        : geometry_(geometry), paddle_((geometry.fieldLeft + geometry.fieldRight) / 2) {}
+    Player(const Geometry& geometry, Style style)
+        : geometry_(geometry), style_(style), paddle_((geometry.fieldLeft + geometry.fieldRight) / 2) {}
 
     void act(const Heard& heard, std::vector<session::Event>& out);
     float expectedHeight() const {
@@ -70,6 +76,7 @@ private:
     bool nearAWall() const;
 
     Geometry geometry_;
+    Style style_;
     float paddle_; // the bottom paddle's centre, reckoned from the arrows held
     std::int16_t held_ = 0;
     bool ctrlDown_ = false;
@@ -103,7 +110,7 @@ struct Result {
 // the tests look at the board, to arrange it and to count what happened.
 class Game {
 public:
-    explicit Game(std::uint64_t seed);
+    explicit Game(std::uint64_t seed, Style style = Style::Plays);
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
 

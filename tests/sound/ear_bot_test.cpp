@@ -69,3 +69,16 @@ TEST(EarBot, FreesABallRidingTheRightWallAtTheNextPaddleContact) {
         }
     }
 }
+
+// What the tone is tuned for, on its own: a player who does nothing but hold the arrow towards the
+// tone until it is centred keeps the ball in play, minute after minute.
+TEST(EarBot, KeepsTheBallInPlayByHoldingTheArrowTowardsTheToneAlone) {
+    constexpr std::uint64_t TwoMinutes = 64 * 120;
+    for (std::uint64_t seed = 101; seed <= 108; ++seed) {
+        earbot::Game game(seed, earbot::Style::FollowsOnly);
+        while (!game.over() && game.result().beats < TwoMinutes) {
+            game.beat();
+        }
+        EXPECT_EQ(game.result().livesLost, 0) << "seed " << seed << ", by beat " << game.result().beats;
+    }
+}

@@ -110,6 +110,20 @@ TEST(Mixer, PansEachSoundByWhereItHappened) {
     }
 }
 
+// Rows are told apart by ear: the higher a brick stood, the higher it rings, a step at a time.
+TEST(Mixer, RingsABrickHigherTheHigherItStood) {
+    Board b;
+    double lastHz = 0;
+    for (const float y : {5500.0F, 4000.0F, 2500.0F, 700.0F}) {
+        auto mixer = newMixer();
+        mixer->hear(listOf({{.kind = Kind::BrickBroken, .x = 5152.5F, .y = y}}), b.form);
+        const Channels out = split(renderBeats(*mixer, 20));
+        const double hz = measure::roughHz(out.left, sound::SampleRate);
+        EXPECT_GT(hz, lastHz * 1.1) << "y " << y;
+        lastHz = hz;
+    }
+}
+
 TEST(Mixer, GivesTheSameSamplesForTheSameEvents) {
     FlightBoard b;
     b.placeBall(3000, 3000);

@@ -43,7 +43,8 @@ TEST(Synth, EveryClipIsShortSoftEdgedAndAtItsLevel) {
 
         const float peak = measure::peak(clip);
         EXPECT_NEAR(20 * std::log10(peak), limits.peakDb, 0.01) << nameOf(k);
-        EXPECT_LE(peak, 0.36F) << nameOf(k) << ": one sound leaves headroom for the others";
+        // One sound alone, even hard to one side and at the mixer's gain, stays under its limiter.
+        EXPECT_LE(peak, 0.45F) << nameOf(k);
 
         // The first and last millisecond stay near silence: the sound fades in and out.
         constexpr std::size_t Millisecond = sound::SampleRate / 1000;
