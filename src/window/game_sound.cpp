@@ -114,6 +114,7 @@ void GameSound::heard(const events::EventList& events, const Form1& board) {
         fieldLogged_ = true;
         std::fprintf(log_.get(), "field %.0f %.0f\n", static_cast<double>(board.GScreen.Left),
                      static_cast<double>(board.GScreen.Left + board.GScreen.Width));
+        std::fflush(log_.get());
     }
     if (log_ && !events.empty()) {
         const std::int64_t beat = nowMicroseconds();

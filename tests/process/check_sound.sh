@@ -23,7 +23,7 @@ cleanup() {
     for pid in "${started[@]}"; do
         wait "$pid" 2>/dev/null || true
     done
-    rm -rf "$work"
+    [[ -n ${KEEP_WORK:-} ]] || rm -rf "$work"
 }
 trap cleanup EXIT
 
@@ -114,7 +114,19 @@ start_play() {
     key ctrl
 }
 
-logged() { [[ -f $log ]] && grep -q "$1" "$log"; }
+logged() { [[ -f $log ]] && grep -q -E "$1" "$log"; }
+
+# Until the sounds are made (slowly under a sanitizer) the game logs nothing; the beats stop at a
+# still panel, so a key that the game ignores makes it look again.
+wait_until_ready() {
+    for _ in $(seq 400); do
+        logged '^field' && return 0
+        alive || fail "the game ended before its sounds were made"
+        xdotool key shift
+        sleep 0.1
+    done
+    fail "the game's sounds were never made"
+}
 
 # Waits for a line matching PATTERN in the log, launching the ball again now and then: with no key
 # held, a ball that misses the bricks is soon lost and rests on the paddle.
@@ -193,12 +205,21 @@ no-device)
     # ALSA with no configuration and no sound server to try first: no device at all.
     export SDL_AUDIODRIVER=alsa ALSA_CONFIG_PATH=$work/no-alsa.conf
     start_game
+    wait_until_ready
     start_play
     wait_for ' Launch '
-    sleep 1
-    key space
-    key space
-    wait_for ' Resumed '
+    for _ in $(seq 100); do
+        [[ -s $work/err ]] && break
+        sleep 0.1
+    done
+    # Play goes on after the failure: the ball meets a wall, a brick or the bottom edge.
+    heard=$(grep -c '^event' "$log")
+    for _ in $(seq 200); do
+        (($(grep -c '^event' "$log") > heard)) && break
+        alive || fail "the game ended without a device"
+        sleep 0.1
+    done
+    (($(grep -c '^event' "$log") > heard)) || fail "the game heard nothing more after the device failed"
     alive || fail "the game ended without a device"
     lines=$(wc -l <"$work/err")
     [[ $lines -eq 1 ]] || fail "$lines lines on stderr, not one"
