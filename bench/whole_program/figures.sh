@@ -7,10 +7,12 @@ declare -A figure # figure[PHASE,QUANTITY,PROGRAM]
 declare -A counted_seconds wall_seconds
 lost_balls=0
 
-cpu_ns() { # PID -> "TID NS" for every thread, NS its time on a CPU so far
-    local task
-    for task in /proc/"$1"/task/*; do
-        read -r ns _ <"$task/schedstat" 2>/dev/null && echo "${task##*/} $ns"
+cpu_ns() { # PID... -> "TID NS" for every thread, NS its time on a CPU so far
+    local task pid
+    for pid in "$@"; do
+        for task in /proc/"$pid"/task/*; do
+            read -r ns _ <"$task/schedstat" 2>/dev/null && echo "${task##*/} $ns"
+        done
     done
     return 0
 }
@@ -33,9 +35,11 @@ mem_mib() { # PID FIELD -> MiB, from smaps_rollup
 
 read_cpu() { # PREFIX: the CPU time of both programs and their X servers, to PREFIX-NAME files
     cpu_ns "$game_pid" >"$1-game"
-    cpu_ns "$game_xpid" >"$1-game_x"
+    # shellcheck disable=SC2046 # one pid a word
+    cpu_ns $(x_pids game) >"$1-game_x"
     cpu_ns "$baseline_pid" >"$1-baseline"
-    cpu_ns "$baseline_xpid" >"$1-baseline_x"
+    # shellcheck disable=SC2046
+    cpu_ns $(x_pids baseline) >"$1-baseline_x"
 }
 
 # measure PHASE: samples once a second until PHASE_SECONDS have been counted: the CPU time of
