@@ -3,7 +3,6 @@
 #include <QEvent>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
 #include <sys/timerfd.h>
 #include <unistd.h>
@@ -34,6 +33,15 @@ void BeatLog::record(std::chrono::steady_clock::time_point at) {
         unflushed_ = 0;
         std::fflush(file_.get());
     }
+}
+
+void BeatLog::stopped() {
+    if (!file_) {
+        return;
+    }
+    std::fputs("stopped\n", file_.get());
+    unflushed_ = 0;
+    std::fflush(file_.get());
 }
 
 namespace {
@@ -75,13 +83,9 @@ BeatClock::BeatClock(std::function<void()> beat, Clock now)
     : beat_(std::move(beat)), now_(std::move(now)),
       timerFile_(timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC)) {
     if (timerFile_ >= 0) {
-        notifier_ = std::make_unique<DueNotifier>(timerFile_, [this] {
-            std::uint64_t expirations = 0;
-            // Emptied even when stopped meanwhile; a beat that is late is still one beat.
-            if (read(timerFile_, &expirations, sizeof expirations) == sizeof expirations) {
-                onDue();
-            }
-        });
+        // Arming the file again, or disarming it, empties it, so its count is never read: a
+        // late beat is one beat all the same.
+        notifier_ = std::make_unique<DueNotifier>(timerFile_, [this] { onDue(); });
     } else {
         fallback_.setSingleShot(true);
         fallback_.setTimerType(Qt::PreciseTimer);
@@ -104,6 +108,9 @@ void BeatClock::start() {
 }
 
 void BeatClock::stop() {
+    if (running_ && log_) {
+        log_->stopped();
+    }
     running_ = false;
     disarm();
 }
@@ -128,6 +135,7 @@ std::optional<std::chrono::steady_clock::time_point> BeatClock::nextDue() const 
 
 void BeatClock::onDue() {
     if (!running_) {
+        disarm(); // a deadline that passed as the clock stopped
         return;
     }
     if (log_) {
@@ -159,8 +167,4 @@ void BeatClock::disarm() {
     }
     const itimerspec none{};
     timerfd_settime(timerFile_, TFD_TIMER_ABSTIME, &none, nullptr);
-    std::uint64_t expirations = 0;
-    // A deadline that passed before the disarm would still wake the loop once.
-    while (read(timerFile_, &expirations, sizeof expirations) < 0 && errno == EINTR) {
-    }
 }
