@@ -86,16 +86,27 @@ game_pid=
 window=
 
 start_game() { # [ARGS...]: with whatever SDL_* the caller exported
-    TWINBREAK_SOUND_LOG=$log SDL_DISKAUDIOFILE=$audio "$program" "$@" >"$work/out" 2>"$work/err" </dev/null &
-    game_pid=$!
-    started+=("$game_pid")
-    for _ in $(seq 200); do
-        window=$(xdotool search --pid "$game_pid" --onlyvisible --name TwinBreak 2>/dev/null | head -1 || true)
+    local attempt
+    for attempt in 1 2 3; do
+        TWINBREAK_SOUND_LOG=$log SDL_DISKAUDIOFILE=$audio "$program" "$@" >"$work/out" 2>"$work/err" </dev/null &
+        game_pid=$!
+        started+=("$game_pid")
+        window=
+        for _ in $(seq 200); do
+            window=$(xdotool search --pid "$game_pid" --onlyvisible --name TwinBreak 2>/dev/null | head -1 || true)
+            [[ -n $window ]] && break
+            kill -0 "$game_pid" 2>/dev/null || break
+            sleep 0.05
+        done
         [[ -n $window ]] && break
-        kill -0 "$game_pid" 2>/dev/null || fail "the game ended at start"
-        sleep 0.05
+        kill -0 "$game_pid" 2>/dev/null && fail "the game showed no window"
+        # Beside a full test run Qt has now and then failed to open an Xvfb that had just answered
+        # a client; that is Qt's start, before any sound: a fresh server and a fresh start.
+        grep -q "cannot open a window" "$work/err" || fail "the game ended at start"
+        echo "check_sound.sh: the game could not open $DISPLAY (attempt $attempt); trying again" >&2
+        start_x
     done
-    [[ -n $window ]] || fail "the game showed no window"
+    [[ -n $window ]] || fail "the game showed no window in three attempts"
     xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
     sleep 0.3
 }
