@@ -28,11 +28,17 @@ test_packages=(
     dbus-daemon dbus-bin at-spi2-core
     python3-pyatspi
     openbox
+    # The screen reader test: Orca, its speech server with espeak-ng and the server's ALSA
+    # output, and xdotool, which types through XTest.
+    orca speech-dispatcher speech-dispatcher-espeak-ng speech-dispatcher-audio-plugins espeak-ng
+    xdotool
 )
-# The whole-program benchmark drives the game on Xvfb: xdotool, xdpyinfo, import and strace.
+# The whole-program benchmark drives the game on Xvfb: xdotool, xdpyinfo, import and strace;
+# the key-delay benchmark presses keys through XTest and reads the X server's damage events.
 bench_packages=(
     "${test_packages[@]}"
     xdotool x11-utils imagemagick strace
+    libx11-dev libxtst-dev libxdamage-dev
 )
 
 case "${1:-}" in
