@@ -1,13 +1,17 @@
 // A bare Qt program for whole_program.sh to set the game against: a window with the game's
-// client area that repaints a scene of that size on an absolute schedule of 64 beats a second.
+// client area that repaints a scene of that size on an absolute schedule of the game's beats. The
+// script gives it both, as twinbreak_bench_places prints them from the game itself:
+//   twinbreak_baseline <client width> <client height> <beat in microseconds>
 //
 // SIGUSR1 makes it idle: the beats go on but nothing is repainted, the floor for the game's
-// panels; SIGUSR2 makes it repaint every beat again. With TWINBREAK_BENCH_FIRST_FRAME set it
-// reports its first drawn frame on stderr, and with TWINBREAK_BEAT_LOG=<path> it logs its beats,
-// both the way the game does.
+// panels; SIGUSR2 makes it repaint every beat again. Idle, a key pressed or released is drawn on
+// the next beat, as the game draws a paddle an arrow moves: the floor of key to screen. With
+// TWINBREAK_BENCH_FIRST_FRAME set it reports its first drawn frame on stderr, and with
+// TWINBREAK_BEAT_LOG=<path> it logs its beats, both the way the game does.
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QTimer>
 #include <QWidget>
@@ -38,9 +42,10 @@ long long steadyNs() {
 
 class Scene : public QWidget {
 public:
-    Scene() {
-        setFixedSize(874, 490);
+    Scene(QSize client, qint64 beatNs) : beatNs_(beatNs) {
+        setFixedSize(client);
         setWindowTitle("TwinBreak baseline");
+        setFocusPolicy(Qt::StrongFocus);
         if (const char* path = std::getenv("TWINBREAK_BEAT_LOG"); path != nullptr && *path != '\0') {
             log_.reset(std::fopen(path, "a"));
         }
@@ -69,10 +74,10 @@ protected:
         painter.setBrush(Qt::black);
         painter.drawEllipse(QRectF(x_, y_, 19, 19));
     }
+    void keyPressEvent(QKeyEvent* event) override { keyed_ = keyed_ || !event->isAutoRepeat(); }
+    void keyReleaseEvent(QKeyEvent* event) override { keyed_ = keyed_ || !event->isAutoRepeat(); }
 
 private:
-    static constexpr qint64 BeatNs = 15'625'000;
-
     void beat() {
         if (log_) {
             std::fprintf(log_.get(), "%lld\n", steadyNs() / 1000);
@@ -86,19 +91,24 @@ private:
             dx_ = (x_ < 14 || x_ > 667) ? -dx_ : dx_;
             dy_ = (y_ < 14 || y_ > 457) ? -dy_ : dy_;
             update();
+        } else if (keyed_) {
+            update(QRect(300, 400, 120, 20)); // where the game's paddle is
         }
+        keyed_ = false;
         // A late beat runs once and the schedule skips ahead, as the game's clock does.
         const qint64 now = clock_.nsecsElapsed();
-        for (next_ += BeatNs; next_ <= now; next_ += BeatNs) {
+        for (next_ += beatNs_; next_ <= now; next_ += beatNs_) {
         }
         timer_.start(static_cast<int>((next_ - now + 999'999) / 1'000'000));
     }
 
+    qint64 beatNs_;
     QTimer timer_;
     QElapsedTimer clock_;
     qint64 next_ = 0;
     double x_ = 300, y_ = 400, dx_ = 4.5, dy_ = -3.5;
     bool painted_ = false;
+    bool keyed_ = false;
     struct Close {
         void operator()(std::FILE* file) const { std::fclose(file); }
     };
@@ -109,10 +119,17 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
+    const auto number = [&](int i) { return i < argc ? std::strtoll(argv[i], nullptr, 10) : 0; };
+    const QSize client(static_cast<int>(number(1)), static_cast<int>(number(2)));
+    const qint64 beatUs = number(3);
+    if (argc != 4 || client.isEmpty() || beatUs <= 0) {
+        std::fprintf(stderr, "usage: %s <client width> <client height> <beat in microseconds>\n", argv[0]);
+        return 2;
+    }
     std::signal(SIGUSR1, becomeIdle);
     std::signal(SIGUSR2, becomeBusy);
     QApplication app(argc, argv);
-    Scene scene;
+    Scene scene(client, beatUs * 1000);
     scene.show();
     return QApplication::exec();
 }

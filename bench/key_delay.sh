@@ -4,8 +4,8 @@
 # The game runs in a desktop session of its own (tests/orca/session.sh): an Xvfb, a window
 # manager and the accessibility bus, first with no screen reader, then with Orca speaking into
 # ALSA's null device. Each time it chooses Easy and presses Start with xdotool, then
-# twinbreak_key_delay presses Left and Right in turn PRESSES times (default 40) through XTest
-# and times each press to the window's first damage: the paddle's move in the next beat.
+# twinbreak_key_to_screen presses and releases Left and Right in turn, PRESSES events (default
+# 80), through XTest and times each to the window's next damage: the paddle's move in the beat.
 # Qt's accessibility bridge, while a screen reader listens, hands each key to the registry and
 # waits for its answer before the window gets it; the difference of the two medians is that wait.
 # Environment: BENCH_BUILD (default build/bench), PRESSES.
@@ -15,8 +15,8 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(cd "$here/.." && pwd)
 build=${BENCH_BUILD:-$root/build/bench}
 game=$(readlink -f "${1:-$build/src/window/twinbreak}")
-delay=$(readlink -f "$build/bench/twinbreak_key_delay")
-presses=${PRESSES:-40}
+delay=$(readlink -f "$build/bench/twinbreak_key_to_screen")
+presses=${PRESSES:-80}
 source "$root/tests/orca/session.sh"
 in_private_session "$game"
 
@@ -34,7 +34,7 @@ measure() {
     wait_for "the board's window" 400 found
     # The first move of the paddle after Start tells that the board has the keyboard.
     xdotool key --delay 200 Tab space shift+Tab Return
-    "$delay" "$window" 3 Left Right >/dev/null || fail "the board never drew after a key"
+    "$delay" "$window" 4 Left Right >/dev/null || fail "the board never drew after a key"
     echo "$label: $("$delay" "$window" "$presses" Left Right | tail -n 1)"
     echo "$label: Qt's bridge reported $(grep -c keyEventError "$work/game-$label.log" || true) late key replies"
     kill "$pid"

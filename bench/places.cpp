@@ -10,6 +10,7 @@
 #include "board/design.h"
 #include "board/form1.h"
 #include "board/members.h"
+#include "window/beat_clock.h"
 #include "window/board_window.h"
 #include "window/scene_art.h"
 
@@ -81,9 +82,10 @@ int main(int argc, char** argv) {
     Form1 form(platform);
     BoardWindow window(form, platform); // runs Form_Load
 
-    const QRect client = art::widgetRect(0, 0, BoardWindow::ClientWidthTwips, BoardWindow::ClientHeightTwips);
+    const QRect client = art::widgetRect(0, 0, design::ClientWidth, design::ClientHeight);
     print("client_width", client.width());
     print("client_height", client.height());
+    print("beat_us", static_cast<int>(beats::Period.count()));
 
     // An option chooses itself wherever it is clicked; its left end, where the indicator is
     // drawn, is the place a player aims at.

@@ -6,6 +6,9 @@
 #
 #   bench/whole_program.sh [path-to-game]
 #
+# A third program, twinbreak_yardstick, is a QMainWindow with a File menu and three labels: what
+# any Qt window with a menu bar and text pays. The game's memory and start-up are set against it.
+#
 # Start-up: exec to the first mapped top-level window, from the X server's MapNotify event
 # (twinbreak_first_map, no polling), and exec to the first drawn frame, which both programs
 # stamp on stderr when TWINBREAK_BENCH_FIRST_FRAME is set; the median of START_RUNS launches.
@@ -24,6 +27,13 @@
 # /proc/PID/smaps_rollup at the end of a phase. After an idle phase, strace counts for
 # WRITE_SECONDS the writes each program makes to a socket: every X request, so a repaint too.
 #
+# Wake-ups: the context switches of every thread of a program (/proc/PID/task/*/status) per
+# second of an idle phase; a program with nothing to do sleeps through it.
+#
+# Key to screen, at the ball at rest: twinbreak_key_to_screen presses and releases Left and Right
+# through XTest, KEY_EVENTS in all, and times each until the window is drawn again (DAMAGE); the
+# paddle moves on the beat after the key. The baseline draws a key on its next beat too: the floor.
+#
 # Beats: both programs log each beat's steady-clock time (TWINBREAK_BEAT_LOG). The rate, the
 # 99th percentile and the largest interval between beats are taken over BEAT_SECONDS at the
 # game-over panel, then over BEAT_SECONDS more with BUSY_PROCESSES busy loops on the machine,
@@ -35,17 +45,33 @@
 # The helpers it sources are in whole_program/: processes.sh (the X servers and the programs),
 # board.sh (driving the game), figures.sh (the measurements) and table.sh (the closing table).
 #
+# The run has a D-Bus session bus of its own (dbus-run-session), ended with it: without one,
+# libdbus would start a bus daemon that outlives the run. SCREEN_READER=1 runs every program as
+# if a screen reader were listening (QT_LINUX_ACCESSIBILITY_ALWAYS_ON, the AT-SPI bus started on
+# that session bus).
+#
 # Environment: BENCH_BUILD (build dir, default build/bench), PHASE_SECONDS (20),
 # SETTLE_SECONDS (2), START_RUNS (5), WRITE_SECONDS (5), BEAT_SECONDS (60), BUSY_PROCESSES (4),
-# BENCH_OUT (logs and screenshots, default $BENCH_BUILD/whole_program).
+# KEY_EVENTS (200), SCREEN_READER (unset), BENCH_OUT (logs and screenshots, default
+# $BENCH_BUILD/whole_program).
 set -euo pipefail
+
+if [[ -z ${TWINBREAK_BENCH_SESSION_BUS:-} ]]; then
+    if ! command -v dbus-run-session >/dev/null; then
+        echo "whole_program.sh: dbus-run-session is missing; scripts/deps.sh bench installs it" >&2
+        exit 1
+    fi
+    TWINBREAK_BENCH_SESSION_BUS=1 exec dbus-run-session -- bash "${BASH_SOURCE[0]}" "$@"
+fi
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(cd "$here/.." && pwd)
 build=${BENCH_BUILD:-$root/build/bench}
 game=${1:-$build/src/window/twinbreak}
 baseline=$build/bench/twinbreak_baseline
+yardstick=$build/bench/twinbreak_yardstick
 first_map=$build/bench/twinbreak_first_map
+key_to_screen=$build/bench/twinbreak_key_to_screen
 places_program=$build/bench/twinbreak_bench_places
 phase_seconds=${PHASE_SECONDS:-20}
 settle_seconds=${SETTLE_SECONDS:-2}
@@ -53,6 +79,7 @@ start_runs=${START_RUNS:-5}
 write_seconds=${WRITE_SECONDS:-5}
 beat_seconds=${BEAT_SECONDS:-60}
 busy_processes=${BUSY_PROCESSES:-4}
+key_events=${KEY_EVENTS:-200}
 out=${BENCH_OUT:-$build/whole_program}
 
 for tool in Xvfb xdpyinfo xdotool import md5sum awk strace; do
@@ -61,7 +88,7 @@ for tool in Xvfb xdpyinfo xdotool import md5sum awk strace; do
         exit 1
     fi
 done
-for exe in "$game" "$baseline" "$first_map" "$places_program"; do
+for exe in "$game" "$baseline" "$yardstick" "$first_map" "$key_to_screen" "$places_program"; do
     if [[ ! -x $exe ]]; then
         echo "whole_program.sh: $exe is missing; build it with" >&2
         echo "  cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTWINBREAK_BENCHMARKS=ON" >&2
@@ -89,22 +116,33 @@ export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 export QT_QPA_PLATFORM=xcb
 unset WAYLAND_DISPLAY
+if [[ -n ${SCREEN_READER:-} ]]; then
+    export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+    echo "whole_program.sh: as if a screen reader listened (QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1)"
+fi
 
 load_places
 echo "whole_program.sh: game $game"
 echo "whole_program.sh: baseline $baseline"
+echo "whole_program.sh: yardstick $yardstick"
 start_x game
 start_x baseline
-echo "whole_program.sh: X displays $game_display (game) and $baseline_display (baseline)"
+start_x yardstick
+echo "whole_program.sh: X displays $game_display (game), $baseline_display (baseline)" \
+    "and $yardstick_display (yardstick)"
 
 for run in $(seq "$start_runs"); do
     launch game "$game" "$run"
     if ((run < start_runs)); then
         stop "$game_pid"
     fi
-    launch baseline "$baseline" "$run"
+    launch baseline "$baseline" "$run" "${place[client_width]}" "${place[client_height]}" "${place[beat_us]}"
     if ((run < start_runs)); then
         stop "$baseline_pid"
+    fi
+    launch yardstick "$yardstick" "$run"
+    if ((run < start_runs)); then
+        stop "$yardstick_pid"
     fi
 done
 measure_menu
@@ -115,6 +153,9 @@ sleep "$settle_seconds"
 snapshot panel
 echo "whole_program.sh: difficulty panel"
 measure panel
+figure[panel,rss,yardstick]=$(mem_mib "$yardstick_pid" Rss)
+figure[panel,pss,yardstick]=$(mem_mib "$yardstick_pid" Pss)
+stop "$yardstick_pid"
 count_writes panel
 
 # Easy, Start, Ctrl launches the ball; Space pauses it.
@@ -140,6 +181,8 @@ snapshot rest
 echo "whole_program.sh: ball at rest"
 measure rest
 count_writes rest
+echo "whole_program.sh: key to screen, $key_events key events"
+key_latencies rest
 
 # The ball in flight, launched again whenever it is lost.
 baseline_busy

@@ -1,5 +1,6 @@
 #include "harness.h"
 
+#include "board/powers.h"
 #include "board/rules.h"
 #include "bot/invariants.h"
 #include "fuzz_input.h"
@@ -76,8 +77,8 @@ Outcome run(std::span<const std::uint8_t> bytes, bool observe) {
             continue;
         }
         session::append(out.played.events, event);
-        const bool bombs = event.kind == Kind::KeyDown && event.a == keys::KeyF5 && form.Magics[4].Enabled &&
-                           count(form.TNT_Img) == 2;
+        const bool bombs = event.kind == Kind::KeyDown && event.a == keys::KeyF5 &&
+                           form.Magics[powers::TnT].Enabled && count(form.TNT_Img) == 2;
         const bool going = session::play(form, platform, event, [&] {
             ++out.beats;
             return check(false) && out.beats < MaxBeats;

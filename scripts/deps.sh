@@ -16,8 +16,8 @@ play_packages=(
 )
 # Tests, benchmarks, the release's default clang and its runtime for the sanitizer and fuzzer
 # passes, the validators of the desktop entry and the AppStream metadata, dpkg-shlibdeps and
-# file for the package test, a Wayland compositor to run the game under, and what the
-# accessibility test runs beside the game.
+# file for the package test, a Wayland compositor to run the game under, what the
+# accessibility test runs beside the game, and what the arm64 replay is built and run with.
 test_packages=(
     "${play_packages[@]}"
     libgtest-dev libgmock-dev libbenchmark-dev
@@ -32,13 +32,15 @@ test_packages=(
     # output, and xdotool, which types through XTest.
     orca speech-dispatcher speech-dispatcher-espeak-ng speech-dispatcher-audio-plugins espeak-ng
     xdotool
+    # The replay on arm64: a cross compiler for a static binary, and qemu to run it.
+    g++-aarch64-linux-gnu qemu-user-static
 )
-# The whole-program benchmark drives the game on Xvfb: xdotool, xdpyinfo, import and strace;
-# the key-delay benchmark presses keys through XTest and reads the X server's damage events.
+# The whole-program benchmark drives the game on Xvfb: xdotool, xdpyinfo, import and strace.
 bench_packages=(
     "${test_packages[@]}"
     xdotool x11-utils imagemagick strace
-    libx11-dev libxtst-dev libxdamage-dev
+    # The key-to-screen client (XTest, DAMAGE), and XWayland to measure the X flush under weston.
+    libxtst-dev libxdamage-dev xwayland
 )
 
 case "${1:-}" in

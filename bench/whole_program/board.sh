@@ -15,7 +15,7 @@ load_places() { # the program checks its places on the real window, built offscr
     while IFS='=' read -r name value; do
         [[ $name =~ ^[a-z_]+$ ]] && place[$name]=$value
     done <<<"$printed"
-    for needed in client_width client_height easy_x easy_y start_x start_y yes_x yes_y \
+    for needed in client_width client_height beat_us easy_x easy_y start_x start_y yes_x yes_y \
         clock_crop face_x face_y face_colour; do
         if [[ -z ${place[$needed]:-} ]]; then
             echo "whole_program.sh: $places_program printed no $needed" >&2

@@ -23,6 +23,10 @@ cpu_share() { # NANOSECONDS-USED NANOSECONDS -> % of one core
     awk -v d="$1" -v t="$2" 'BEGIN { if (t > 0) printf "%.2f", d / t * 100; else printf "n/a" }'
 }
 
+switches() { # PID -> the context switches of all its threads so far
+    cat /proc/"$1"/task/*/status 2>/dev/null | awk '/^(non)?voluntary_ctxt_switches:/ { n += $2 } END { print n + 0 }'
+}
+
 mem_mib() { # PID FIELD -> MiB, from smaps_rollup
     awk -v f="$2:" '$1 == f { printf "%.1f", $2 / 1024 }' "/proc/$1/smaps_rollup"
 }
@@ -43,6 +47,11 @@ measure() {
     local -A sum
     for key in game game_x baseline baseline_x; do
         sum[$key]=0
+    done
+    local -A switched
+    for name in game baseline; do
+        local -n of=${name}_pid
+        switched[$name]=$(switches "$of")
     done
     hash_before=$(clock_hash)
     read_cpu "$work/before"
@@ -82,6 +91,32 @@ measure() {
         figure[$phase,xcpu,$name]=$(cpu_share "${sum[${name}_x]}" "$counted")
         figure[$phase,rss,$name]=$(mem_mib "$pid" Rss)
         figure[$phase,pss,$name]=$(mem_mib "$pid" Pss)
+        # In flight the ball is launched again now and then, so only the idle phases count them.
+        if [[ $phase != play ]]; then
+            figure[$phase,wakeups,$name]=$(awk -v n="$(($(switches "$pid") - switched[$name]))" \
+                -v t="$counted" 'BEGIN { printf "%.1f", n / (t / 1e9) }')
+        fi
+    done
+}
+
+# key_latencies PHASE: key to screen in both programs at once, Left and Right pressed and
+# released in turn; the figures k2s_mean, k2s_p99, k2s_max and k2s_missed.
+key_latencies() {
+    local phase=$1 name pids=() pid
+    for name in game baseline; do
+        local -n display=${name}_display window=${name}_window
+        DISPLAY=$display xdotool windowfocus "$window" 2>/dev/null || true
+        DISPLAY=$display "$key_to_screen" "$window" "$key_events" Left Right >"$work/keys-$name" 2>&1 &
+        pids+=("$!")
+        started+=("$!")
+    done
+    for pid in "${pids[@]}"; do
+        wait "$pid" 2>/dev/null || true
+        forget "$pid"
+    done
+    for name in game baseline; do
+        read -r _ _ _ "figure[$phase,k2s_mean,$name]" _ "figure[$phase,k2s_p99,$name]" _ \
+            "figure[$phase,k2s_max,$name]" _ "figure[$phase,k2s_missed,$name]" <"$work/keys-$name" || true
     done
 }
 

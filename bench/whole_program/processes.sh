@@ -53,7 +53,7 @@ start_x() {
     printf -v "${name}_xpid" '%s' "$pid"
 }
 
-# launch NAME PROGRAM RUN: starts PROGRAM on NAME's display; sets NAME_pid, NAME_window and
+# launch NAME PROGRAM RUN [ARGS...]: starts PROGRAM with ARGS on NAME's display; sets NAME_pid, NAME_window and
 # NAME_beats (its beat log), and appends the start-up in microseconds to NAME_starts and the
 # first drawn frame to NAME_frames.
 launch() {
@@ -61,7 +61,7 @@ launch() {
     local -n display=${name}_display starts=${name}_starts frames=${name}_frames
     result=$work/start-$name-$run
     DISPLAY=$display TWINBREAK_BENCH_FIRST_FRAME=1 TWINBREAK_BEAT_LOG=$work/beats-$name-$run \
-        "$first_map" "$result" "$program" >"$out/$name-$run.log" 2>&1 </dev/null &
+        "$first_map" "$result" "$program" "${@:4}" >"$out/$name-$run.log" 2>&1 </dev/null &
     pid=$!
     started+=("$pid")
     for _ in $(seq 6000); do
@@ -99,5 +99,7 @@ launch() {
 {
     game_display='' game_xpid='' game_pid='' game_window='' game_beats=''
     baseline_display='' baseline_xpid='' baseline_pid='' baseline_window='' baseline_beats=''
+    yardstick_display='' yardstick_xpid='' yardstick_pid='' yardstick_window='' yardstick_beats=''
     game_starts=() game_frames=() baseline_starts=() baseline_frames=()
+    yardstick_starts=() yardstick_frames=()
 }

@@ -1,6 +1,7 @@
 # shellcheck shell=bash
 # Sourced by whole_program.sh: the closing table. Reads: figure, counted_seconds, wall_seconds,
-# lost_balls, the start-up lists, start_runs, write_seconds, beat_seconds, busy_processes.
+# lost_balls, the start-up lists, start_runs, write_seconds, beat_seconds, busy_processes,
+# key_events.
 
 ratio() { awk -v g="$1" -v b="$2" 'BEGIN { if (b + 0 > 0) printf "%.2f", g / b; else printf "n/a" }'; }
 
@@ -58,12 +59,25 @@ print_table() {
         "$(median_ms "${baseline_frames[@]}")" "base + 40" plus 40
     for phase in panel pause rest over; do
         label=${phase_label[$phase]}
-        figure_row "$label: CPU (% of a core)" "$phase" cpu "<= 0.5 %" at-most 0.5
+        case $phase in
+        panel) figure_row "$label: CPU (% of a core)" "$phase" cpu "base + 0.03" plus 0.03 ;;
+        pause | over) figure_row "$label: CPU (% of a core)" "$phase" cpu "0.00 %" at-most 0.004 ;;
+        *) figure_row "$label: CPU (% of a core)" "$phase" cpu "<= 0.5 %" at-most 0.5 ;;
+        esac
         figure_row "$label: X server CPU (% of a core)" "$phase" xcpu
+        if [[ $phase == pause || $phase == over ]]; then
+            figure_row "$label: wake-ups (per s)" "$phase" wakeups "none" at-most 0
+        else
+            figure_row "$label: wake-ups (per s)" "$phase" wakeups
+        fi
         figure_row "$label: socket writes in ${write_seconds} s" "$phase" writes "none" at-most 0
     done
-    figure_row "ball in flight: CPU (% of a core)" play cpu "<= 1.00 x" ratio 1
+    figure_row "ball in flight: CPU (% of a core)" play cpu "<= 0.45 x" ratio 0.45
     figure_row "ball in flight: X server CPU (% of a core)" play xcpu "<= 1.00 x" ratio 1
+    figure_row "key to screen, at rest: mean (ms)" rest k2s_mean "<= 8.6" at-most 8.6
+    figure_row "key to screen, at rest: p99 (ms)" rest k2s_p99
+    figure_row "key to screen, at rest: max (ms)" rest k2s_max "<= 17.0" at-most 17.0
+    figure_row "key to screen, at rest: no drawing (of $key_events)" rest k2s_missed "none" at-most 0
     for phase in panel play; do
         label=${phase_label[$phase]}
         figure_row "$label: RSS (MiB)" "$phase" rss "base + 15" plus 15
@@ -75,4 +89,16 @@ print_table() {
         figure_row "$label: p99 interval (ms)" "$stage" p99 "<= 17.5" at-most 17.5
         figure_row "$label: max interval (ms)" "$stage" max "<= 31" at-most 31
     done
+
+    echo
+    echo "Beside the yardstick, a QMainWindow with a File menu and three labels (ranges: map" \
+        "$(range_ms "${yardstick_starts[@]}") ms, first frame $(range_ms "${yardstick_frames[@]}") ms)."
+    printf '%-46s %9s %9s %7s  %-12s %s\n' figure game yardstick ratio goal met
+    row "start-up: exec to first mapped window (ms)" "$(median_ms "${game_starts[@]}")" \
+        "$(median_ms "${yardstick_starts[@]}")" "yard + 3" plus 3
+    row "start-up: exec to first drawn frame (ms)" "$(median_ms "${game_frames[@]}")" \
+        "$(median_ms "${yardstick_frames[@]}")"
+    row "difficulty panel: RSS (MiB)" "${figure[panel,rss,game]}" "${figure[panel,rss,yardstick]}" \
+        "yard + 2" plus 2
+    row "difficulty panel: PSS (MiB)" "${figure[panel,pss,game]}" "${figure[panel,pss,yardstick]}"
 }

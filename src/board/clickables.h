@@ -53,6 +53,17 @@ inline constexpr std::array<MenuCommand, 4> MenuCommands{{
     {&Form1::VBExit, &Form1::VBExit_Click},
 }};
 
+// Whether a click on the control runs the game's handlers, or looks like a press: a painted
+// label in this table is a button too.
+constexpr bool isClickTarget(Ctl control) {
+    for (const ClickTarget& target : ClickTargets) {
+        if (target.control == control) {
+            return true;
+        }
+    }
+    return false;
+}
+
 constexpr const Handlers& handlersOf(Ctl control) {
     for (const ClickTarget& target : ClickTargets) {
         if (target.control == control && target.handlers) {

@@ -3,6 +3,7 @@
 #include "board/design.h"
 #include "board/form1.h"
 #include "board/powers.h"
+#include "board/rules.h"
 
 #include <string>
 #include <string_view>
@@ -176,8 +177,8 @@ Form1::Form1(Platform& platform)
                    .ImgPrize{prize(840, 5565, Picture::WidePlate), prize(1260, 5565, Picture::StrongPlate),
                              prize(840, 5880, Picture::HugeBall), prize(1260, 5880, Picture::SuperBall),
                              prize(1050, 6195, Picture::TnT)},
-                   .Label2{counter(10500, 525, 1350, "Time:00:00")},
-                   .Label3{counter(10500, 945, 810, "Life :3")},
+                   .Label2{counter(10500, 525, 1350, clockCaption(0, 0))},
+                   .Label3{counter(10500, 945, 810, "Life :" + std::to_string(rules::LivesAtStart))},
                    .Label4{counter(10500, 1365, 915, "Score:0")},
                    .Label5{counter(10500, 105, 840, "Level:1")},
                    .Label7{.Left = 4830,

@@ -12,6 +12,10 @@
 
 namespace design {
 
+// The window's client area, in twips: the play field, its strips and the side panel.
+inline constexpr float ClientWidth = 13110;
+inline constexpr float ClientHeight = 7350;
+
 // The frame that holds an object; none for the objects that lie on the window itself.
 constexpr std::optional<Ctl> containerOf(Ctl control) {
     switch (control) {

@@ -1,11 +1,14 @@
 #include "board/form1.h"
+#include "board/rules.h"
 
+#include <array>
 #include <cmath>
+#include <cstdio>
 
 void Form1::Form_Load() {
-    Speed_Max = 80;
+    Speed_Max = rules::DifficultySpeeds[0]; // Easy, until a difficulty is chosen
     Level_No = 1;
-    Lives = 3;
+    Lives = rules::LivesAtStart;
     Hit_Down.fill(0);
     Hit_Up.fill(0);
     for (std::size_t i = 0; i < Lay_Top.size(); ++i) {
@@ -30,6 +33,12 @@ void Form1::Beat() {
     if (Timer3.Enabled) {
         Timer3_Timer();
     }
+}
+
+std::string Form1::clockCaption(std::uint8_t minutes, std::uint8_t seconds) {
+    std::array<char, 16> text{};
+    std::snprintf(text.data(), text.size(), "Time:%02u:%02u", unsigned{minutes}, unsigned{seconds});
+    return text.data();
 }
 
 std::int16_t Form1::drawStep(bool negative) {

@@ -150,6 +150,8 @@ public:
     void Lvl_7();
 
 private:
+    static std::string clockCaption(std::uint8_t minutes, std::uint8_t seconds); // "Time:mm:ss"
+
     // The step draws: a positive step of 35 to Speed_Max - 1, or a negative one of -Speed_Max
     // to -35. Computed in double so that a draw just below 1 never rounds up past its bound.
     std::int16_t drawStep(bool negative);

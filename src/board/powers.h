@@ -12,8 +12,9 @@ namespace powers {
 
 inline constexpr std::uint8_t On = 255;
 inline constexpr std::uint8_t Off = 0;
-inline constexpr std::uint8_t Seconds = 12;  // the time a timed power lasts, in wall-clock seconds
-inline constexpr std::size_t TimedCount = 4; // k = 0 to 3; TnT is not timed
+inline constexpr std::uint8_t Seconds = 12;    // the time a timed power lasts, in wall-clock seconds
+inline constexpr std::size_t TnT = 4;          // the last, and the one that is not timed
+inline constexpr std::size_t TimedCount = TnT; // k = 0 to 3
 inline constexpr std::size_t StrongPlate = 1;
 inline constexpr std::size_t SuperBall = 3;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 // The numbers of the rules that the game, its bot and its tools share.
@@ -8,6 +9,9 @@ namespace rules {
 inline constexpr float PaddleStep = 138; // twips a held arrow moves the bottom paddle per tick
 inline constexpr float PrizeFall = 17;   // twips a shown prize falls per tick
 inline constexpr float BombReach = 1100; // twips, along each axis between a bomb's and a brick's top-left
+inline constexpr std::uint8_t LivesAtStart = 3; // lives at the start of a game and of a level
+// The ceiling of the ball's step draws for each difficulty, Easy to Very Hard, in twips per tick.
+inline constexpr std::array<std::uint8_t, 4> DifficultySpeeds{80, 100, 120, 125};
 
 } // namespace rules
 

@@ -1,7 +1,10 @@
 // The panels' buttons, the Exit label and the File menu: the commands that move the game
-// from one phase to the next.
+// from one phase to the next. Their set-up calls come in different orders on purpose: the order
+// decides which procedure draws which random numbers, and whether the ball's width is set before
+// the prizes are placed.
 
 #include "board/form1.h"
+#include "board/rules.h"
 #include "levels/layouts.h"
 
 #include <array>
@@ -10,8 +13,8 @@
 
 namespace {
 
-constexpr std::array<std::uint8_t, 4> DifficultySpeeds{80, 100, 120, 125}; // Easy to Very Hard
-static_assert(DifficultySpeeds.size() == std::tuple_size_v<decltype(Form1::Options)>, "a speed per option");
+static_assert(rules::DifficultySpeeds.size() == std::tuple_size_v<decltype(Form1::Options)>,
+              "a speed in rules::DifficultySpeeds (src/board/rules.h) for each option");
 
 void appendUtf8(std::string& text, char32_t c) {
     if (c < 0x80) {
@@ -44,7 +47,7 @@ void Form1::Cmd_Start_Click() {
         }
     }
     if (choice >= 0) {
-        Speed_Max = DifficultySpeeds[static_cast<std::size_t>(choice)];
+        Speed_Max = rules::DifficultySpeeds[static_cast<std::size_t>(choice)];
     }
     if (choice == -1) {
         platform_->MsgBox("Please Select Difficult Level", "Erorr Start");
@@ -71,8 +74,8 @@ void Form1::Command2_Click() {
     CCL.Visible = true;
     Timer1.Enabled = true;
     Key_Dir = 0;
-    Label2.Caption = "Time:00:00";
-    Lives = 3;
+    Label2.Caption = clockCaption(0, 0);
+    Lives = rules::LivesAtStart;
     Score = 0;
 }
 
@@ -82,19 +85,19 @@ void Form1::Command3_Click() {
 
 void Form1::Cmdlevel_Click() {
     Score = 0;
-    Lives = 3;
+    Lives = rules::LivesAtStart;
     Complete_fm.Visible = false;
     Timer1.Enabled = true;
     Level_No = static_cast<std::uint8_t>(Level_No + 1);
     if (Level_No > levels::LevelCount) {
         platform_->MsgBox("End of game", "");
         // The last level's ball flew on behind the box; a life it lost there is not level 1's.
-        Lives = 3;
+        Lives = rules::LivesAtStart;
         Level_No = 1;
     }
     Label5.Caption = "Level:" + std::to_string(Level_No);
     loadLayout(Level_No);
-    Label2.Caption = "Time:00:00";
+    Label2.Caption = clockCaption(0, 0);
     Picture_Position();
     Computing_Hits();
     Random_Prize();
@@ -109,8 +112,8 @@ void Form1::VB_Replay_Click() {
     Random_Prize();
     Picture_Position();
     Powers_Setting();
-    Label2.Caption = "Time:00:00";
-    Lives = 3;
+    Label2.Caption = clockCaption(0, 0);
+    Lives = rules::LivesAtStart;
     Score = 0;
 }
 
@@ -123,7 +126,7 @@ void Form1::VBNGame_Click() {
     Random_Prize();
     Computing_Hits();
     Powers_Setting();
-    Lives = 3;
+    Lives = rules::LivesAtStart;
     Timer2.Enabled = false;
     Timer3.Enabled = false;
     CCL.Visible = false;
@@ -135,7 +138,7 @@ void Form1::VBNGame_Click() {
     Difficult_fm.Visible = true;
     G_over_fm.Visible = false;
     Complete_fm.Visible = false;
-    Label2.Caption = "Time:00:00";
+    Label2.Caption = clockCaption(0, 0);
     for (auto& brick : Obj) {
         brick.Visible = false;
     }

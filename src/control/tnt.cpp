@@ -1,6 +1,7 @@
 // The TNT bombs: F5 drops one where the ball is; the third sets all three off.
 
 #include "board/form1.h"
+#include "board/powers.h"
 #include "board/rules.h"
 
 void Form1::dropBomb() {
@@ -42,6 +43,6 @@ void Form1::TnT_Process() {
             }
         }
         bomb.Visible = false;
-        Magics[4].Enabled = false;
+        Magics[powers::TnT].Enabled = false;
     }
 }

@@ -3,6 +3,7 @@
 #include "board/form1.h"
 #include "board/powers.h"
 #include "board/rules.h"
+#include "play/contacts.h"
 
 #include <string>
 
@@ -11,14 +12,6 @@ namespace {
 constexpr float LossMargin = 50; // twips beyond the field top or bottom
 constexpr float PaddleGap = 100; // twips between the bottom paddle and the field bottom
 using namespace keys;
-
-struct Edges {
-    float left, right, top, bottom;
-};
-
-Edges edgesOf(const Shape& field) {
-    return {field.Left, field.Left + field.Width, field.Top, field.Top + field.Height};
-}
 
 std::int16_t negated(std::int16_t step) {
     return static_cast<std::int16_t>(-step);
@@ -64,7 +57,7 @@ void Form1::drivePaddles() {
     }
     top.BackColor = bottom.BackColor;
 
-    const Edges field = edgesOf(GScreen);
+    const contacts::Field field = contacts::fieldOf(GScreen);
     if (bottom.Left < field.left) {
         bottom.Left = field.left;
     }
@@ -84,26 +77,21 @@ void Form1::moveBall() {
 }
 
 void Form1::bounceOffSideWalls() {
-    const Edges field = edgesOf(GScreen);
-    if (Ball_X > field.right - CCL.Width) {
+    const contacts::Field field = contacts::fieldOf(GScreen);
+    if (contacts::pastRightWall(Ball_X, CCL, field)) {
         Ball_Step[0] = negated(Ball_Step[0]);
     }
-    if (Ball_X < field.left) {
+    if (contacts::pastLeftWall(Ball_X, field)) {
         Ball_Step[0] = negated(Ball_Step[0]);
     }
 }
 
 void Form1::bounceOffPaddles() {
-    const PictureBox& bottom = plate[0];
-    const PictureBox& top = plate[1];
-    // The top paddle returns the ball only when the ball's left edge lies right of its left end.
-    if (CCL.Top < top.Top + top.Height && CCL.Top > top.Top && CCL.Left < top.Left + top.Width &&
-        CCL.Left + CCL.Width > top.Left && CCL.Left > top.Left) {
+    if (contacts::touchesTopPaddle(CCL, plate[1])) {
         Ball_Step[1] = negated(Ball_Step[1]);
     }
 
-    if (CCL.Top + CCL.Height > bottom.Top && CCL.Top + CCL.Height < bottom.Top + bottom.Height &&
-        CCL.Left < bottom.Left + bottom.Width && CCL.Left + CCL.Width > bottom.Left) {
+    if (contacts::touchesBottomPaddle(CCL, plate[0])) {
         if (Key_Hold == -1 && Key_Dir == KeyLeft) {
             Ball_Step[0] = drawStep(false);
             Ball_Step[1] = drawStep(false);
@@ -123,14 +111,14 @@ void Form1::bounceOffEdgesAsWalls() {
     if (Power_On[powers::SuperBall] != powers::On && Power_On[powers::StrongPlate] != powers::On) {
         return;
     }
-    const Edges field = edgesOf(GScreen);
-    if (Ball_Y + CCL.Height > field.bottom || Ball_Y < field.top) {
+    const contacts::Field field = contacts::fieldOf(GScreen);
+    if (contacts::pastBottomEdge(Ball_Y, CCL, field) || contacts::pastTopEdge(Ball_Y, field)) {
         Ball_Step[1] = negated(Ball_Step[1]);
     }
 }
 
 void Form1::takeALifeIfLost() {
-    const Edges field = edgesOf(GScreen);
+    const contacts::Field field = contacts::fieldOf(GScreen);
     // With no life left (the keyboard restarted the timers behind the game-over panel) a loss
     // only leads to the game-over step again; the count never goes below 0.
     if ((CCL.Top > field.bottom + LossMargin || CCL.Top < field.top - LossMargin) && Lives > 0) {

@@ -2,17 +2,9 @@
 
 #include "board/form1.h"
 
-#include <cstdio>
-
 namespace {
 
 constexpr double HitStep = 0.1; // a contact counter grows by this per tick of contact
-
-std::string twoDigits(unsigned value) {
-    std::array<char, 8> text{};
-    std::snprintf(text.data(), text.size(), "%02u", value);
-    return text.data();
-}
 
 } // namespace
 
@@ -27,7 +19,7 @@ void Form1::Timer2_Timer() {
             Play_Time[1] = static_cast<std::uint8_t>(Play_Time[1] + 1);
             Play_Time[0] = 0;
         }
-        Label2.Caption = "Time:" + twoDigits(Play_Time[1]) + ":" + twoDigits(Play_Time[0]);
+        Label2.Caption = clockCaption(Play_Time[1], Play_Time[0]);
     }
     Last_Sec[0] = platform_->SecondOfMinute();
 

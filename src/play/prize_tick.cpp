@@ -3,19 +3,17 @@
 #include "board/form1.h"
 #include "board/powers.h"
 #include "board/rules.h"
+#include "play/contacts.h"
 
 #include <string>
 
 void Form1::Timer3_Timer() {
-    const PictureBox& paddle = plate[0];
     for (std::size_t k = 0; k < ImgPrize.size(); ++k) {
         Image& prize = ImgPrize[k];
         if (prize.Visible) {
             prize.Top = prize.Top + rules::PrizeFall;
         }
-        if (prize.Visible && prize.Top + prize.Height > paddle.Top &&
-            paddle.Top + paddle.Height > prize.Top + prize.Height &&
-            paddle.Left + paddle.Width > prize.Left && prize.Left + prize.Width > paddle.Left) {
+        if (contacts::catches(plate[0], prize)) {
             prize.Visible = false;
             Magics[k].Enabled = true;
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QSocketNotifier>
 #include <QTimer>
 
 #include <chrono>
@@ -13,14 +14,20 @@
 // The timing of the beats: exactly 64 a second, on an absolute schedule from the start.
 namespace beats {
 
-inline constexpr std::chrono::microseconds Period{15625}; // 1/64 s
+inline constexpr std::chrono::nanoseconds Period{15'625'000}; // 1/64 s
+
+// When beat `beat` is due, counted from the start: a whole number of nanoseconds, so that the
+// schedule never drifts from the start however long it runs.
+constexpr std::chrono::nanoseconds dueAt(std::int64_t beat) {
+    return beat * Period;
+}
 
 // After the beat numbered `ran`, with `elapsed` since the start, the number of the next beat.
 // Beats whose time has already passed are skipped, never replayed in a burst.
 std::int64_t nextBeat(std::int64_t ran, std::chrono::nanoseconds elapsed);
 
 // The timer interval until beat `beat` is due, in whole milliseconds rounded up so that a beat
-// never comes early; zero when it is already due.
+// never comes early; zero when it is already due. Only a clock without a timer file needs it.
 std::chrono::milliseconds waitUntil(std::int64_t beat, std::chrono::nanoseconds elapsed);
 
 } // namespace beats
@@ -45,26 +52,45 @@ private:
     int unflushed_ = 0;
 };
 
-// Calls a function on every beat with one precise single-shot timer, re-armed each time for the
-// next deadline start + n × Period, so that rounding to milliseconds never adds up to drift.
+// Calls a function on every beat. Each beat is armed for its deadline start + n × Period on the
+// steady clock itself (a timer file with an absolute expiry), so it neither drifts nor waits for
+// a rounded millisecond. Stopped, it arms nothing and so never wakes the program; started again,
+// it keeps the grid of its first start.
 class BeatClock : public QObject {
     Q_OBJECT
 public:
     using Clock = std::function<std::chrono::steady_clock::time_point()>;
 
+    // `now` must tell steady-clock time: the deadlines it gives are armed on the steady clock.
     explicit BeatClock(std::function<void()> beat, Clock now = &std::chrono::steady_clock::now);
+    ~BeatClock() override;
+    BeatClock(const BeatClock&) = delete;
+    BeatClock& operator=(const BeatClock&) = delete;
+
+    // The first beat is due one period from now, and the grid runs from now.
     void start();
+    // No beat comes until resume(); a beat may stop the clock too.
+    void stop();
+    // The next beat is the first on the grid that is still to come; nothing if already running.
+    void resume();
+    bool running() const { return running_; }
+    // The deadline armed for the next beat, or none while stopped.
+    std::optional<std::chrono::steady_clock::time_point> nextDue() const;
     // From now on the time each beat starts is logged to `path`.
     void logTo(const char* path) { log_.emplace(path); }
 
 private:
-    void onTimeout();
+    void onDue();
     void arm(std::chrono::nanoseconds elapsed);
+    void disarm();
 
     std::function<void()> beat_;
     Clock now_;
-    QTimer timer_;
+    int timerFile_ = -1;                        // a timer file on the steady clock, or -1 without one
+    std::unique_ptr<QSocketNotifier> notifier_; // readable once the armed deadline has passed
+    QTimer fallback_;                           // in milliseconds, where no timer file could be made
     std::chrono::steady_clock::time_point start_{};
     std::int64_t next_ = 1;
+    bool running_ = false;
     std::optional<BeatLog> log_;
 };

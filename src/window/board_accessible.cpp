@@ -1,7 +1,9 @@
 #include "window/board_accessible.h"
 
+#include "board/clickables.h"
 #include "board/members.h"
 #include "window/board_window.h"
+#include "window/scene_kinds.h"
 #include "window/scene_widgets.h"
 
 #include <QAccessible>
@@ -10,6 +12,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -18,8 +21,15 @@ namespace board_accessible {
 
 namespace {
 
+// The board a widget is part of, once the window is whole.
 BoardWindow* boardOf(const QWidget* widget) {
-    return widget != nullptr ? qobject_cast<BoardWindow*>(widget->window()) : nullptr;
+    auto* board = widget != nullptr ? qobject_cast<BoardWindow*>(widget->window()) : nullptr;
+    return board != nullptr && board->ready() ? board : nullptr;
+}
+
+// The widget the objects of a frame, or of none, are painted on.
+QWidget* containerWidget(const BoardWindow& board, std::optional<Ctl> frame) {
+    return frame ? board.widgetOf({*frame}) : board.clientArea();
 }
 
 const Label* labelIn(const Form1& scene, SceneRef ref) {
@@ -45,7 +55,7 @@ struct Seen {
     bool operator==(const Seen&) const = default;
 };
 
-// A painted label as the window shows it: a label, or for the Exit label a button.
+// A painted label as the window shows it: a label, or a button where the clickables table says so.
 class LabelAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
 public:
     LabelAccessible(QWidget* container, SceneRef ref) : container_(container), ref_(ref), told_(seen()) {}
@@ -71,7 +81,7 @@ public:
     void setText(QAccessible::Text /*t*/, const QString& /*text*/) override {}
     QRect rect() const override { return seen().extents; }
     QAccessible::Role role() const override {
-        return ref_.control == Ctl::Cmd_exitlb ? QAccessible::Button : QAccessible::StaticText;
+        return isButton() ? QAccessible::Button : QAccessible::StaticText;
     }
     QAccessible::State state() const override {
         const Seen now = seen();
@@ -83,7 +93,7 @@ public:
     }
 
     void* interface_cast(QAccessible::InterfaceType type) override {
-        if (type == QAccessible::ActionInterface && ref_.control == Ctl::Cmd_exitlb) {
+        if (type == QAccessible::ActionInterface && isButton()) {
             return static_cast<QAccessibleActionInterface*>(this);
         }
         return nullptr;
@@ -98,7 +108,7 @@ public:
     void doAction(const QString& name) override {
         BoardWindow* board = boardOf(container_);
         if (name == pressAction() && board != nullptr) {
-            board->pressExitLabel();
+            board->pressLabel(ref_);
         }
     }
     QStringList keyBindingsForAction(const QString& /*name*/) const override { return {}; }
@@ -130,6 +140,8 @@ public:
     }
 
 private:
+    bool isButton() const { return design::isClickTarget(ref_.control); }
+
     const Label* label() const {
         const BoardWindow* board = boardOf(container_);
         return board != nullptr ? labelIn(board->shownScene(), ref_) : nullptr;
@@ -190,34 +202,28 @@ public:
         return QAccessibleWidget::indexOfChild(child);
     }
 
-    // Made on the first question, once the window knows which frame this is.
+    // Made on the first question, once the window is whole: every label that the design places
+    // on this container, in reading order, top to bottom.
     const std::vector<LabelAccessible*>& labels() const {
-        if (made_) {
+        const BoardWindow* board = boardOf(widget());
+        if (made_ || board == nullptr) {
             return labels_;
         }
-        const BoardWindow* board = boardOf(widget());
-        const QWidget* powers = board != nullptr ? board->widgetOf({Ctl::Powers}) : nullptr;
-        if (powers == nullptr) {
-            return labels_; // the window is still being built
-        }
         made_ = true;
+        const Form1& scene = board->shownScene();
         std::vector<SceneRef> refs;
-        if (widget() == board->clientArea()) {
-            const Form1& scene = board->shownScene();
-            for (const SceneRef ref : design::WindowlessStack) {
-                if (labelIn(scene, ref) != nullptr) {
-                    refs.push_back(ref);
+        scene::forEachObject([&](const auto& entry) {
+            if constexpr (LabelKinds::of<EntryElement<decltype(entry)>>) {
+                if (containerWidget(*board, design::containerOf(entry.control)) == widget()) {
+                    for (std::size_t i = 0; i < scene::elementCount(entry.control); ++i) {
+                        refs.push_back({entry.control, static_cast<std::uint8_t>(i)});
+                    }
                 }
             }
-            // In reading order, top to bottom.
-            std::stable_sort(refs.begin(), refs.end(), [&](SceneRef a, SceneRef b) {
-                return labelIn(scene, a)->Top < labelIn(scene, b)->Top;
-            });
-        } else if (widget() == powers) {
-            for (std::size_t k = 0; k < board->shownScene().Magics.size(); ++k) {
-                refs.push_back({Ctl::Magics, static_cast<std::uint8_t>(k)});
-            }
-        }
+        });
+        std::stable_sort(refs.begin(), refs.end(), [&](SceneRef a, SceneRef b) {
+            return labelIn(scene, a)->Top < labelIn(scene, b)->Top;
+        });
         for (const SceneRef ref : refs) {
             // The registry owns each interface from here on; the destructor above lets it go.
             auto* label = new LabelAccessible(widget(), ref);
@@ -238,12 +244,6 @@ class OptionAccessible : public QAccessibleWidget {
 public:
     explicit OptionAccessible(QWidget* widget) : QAccessibleWidget(widget, QAccessible::RadioButton) {}
 
-    QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Name && widget()->accessibleName().isEmpty()) {
-            return button().text();
-        }
-        return QAccessibleWidget::text(t);
-    }
     QAccessible::State state() const override {
         QAccessible::State state = QAccessibleWidget::state();
         state.checkable = true;
@@ -293,8 +293,42 @@ void install() {
     QAccessible::installFactory(boardFactory);
 }
 
+void nameClientArea(QWidget& clientArea) {
+    clientArea.setAccessibleName(QStringLiteral("Board"));
+}
+
+void nameWidget(QWidget& widget, SceneRef ref, std::string_view caption) {
+    QString name = QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())).trimmed();
+    if (name.isEmpty()) {
+        switch (ref.control) {
+        case Ctl::plate:
+            name = ref.index == 0 ? QStringLiteral("Bottom paddle") : QStringLiteral("Top paddle");
+            break;
+        case Ctl::Obj:
+            name = QStringLiteral("Brick %1").arg(ref.index);
+            break;
+        default:
+            break;
+        }
+    }
+    widget.setAccessibleName(name);
+}
+
 void announce(const BoardWindow& window, const Sender& send) {
-    for (QWidget* container : {window.clientArea(), window.widgetOf({Ctl::Powers})}) {
+    if (!window.ready()) {
+        return;
+    }
+    // Each container once, in the order of the first label on it.
+    std::vector<QWidget*> containers;
+    scene::forEachObject([&](const auto& entry) {
+        if constexpr (LabelKinds::of<EntryElement<decltype(entry)>>) {
+            QWidget* container = containerWidget(window, design::containerOf(entry.control));
+            if (std::find(containers.begin(), containers.end(), container) == containers.end()) {
+                containers.push_back(container);
+            }
+        }
+    });
+    for (QWidget* container : containers) {
         auto* accessible =
             dynamic_cast<ContainerAccessible*>(QAccessible::queryAccessibleInterface(container));
         if (accessible == nullptr) {

@@ -1,48 +1,28 @@
 #pragma once
 
-#include "board/clickables.h"
 #include "board/design.h"
 #include "board/form1.h"
-#include "board/members.h"
+#include "window/board_focus.h"
+#include "window/board_menu.h"
+#include "window/board_widgets.h"
+#include "window/event_feed.h"
 #include "window/game_key_filter.h"
+#include "window/label_buttons.h"
 #include "window/scene_art.h"
+#include "window/scene_painter.h"
+#include "window/scene_sync.h"
+#include "window/window_placement.h"
 
 #include <QMainWindow>
 #include <QMargins>
 #include <QRegion>
 
-#include <array>
-#include <type_traits>
-
-class BoardSurface;
-class FrameWidget;
-class OptionWidget;
-class PaddleWidget;
-class SceneButton;
-class QAction;
-class QMenu;
-
-// The kinds of scene object that are widgets of their own, and the labels, whose laid-out text the
-// window keeps; each numbered from the scene table.
-struct WindowedKinds {
-    template <class T>
-    static constexpr bool of = std::is_same_v<T, PictureBox> || std::is_same_v<T, PushButton> ||
-                               std::is_same_v<T, OptionButton> || std::is_same_v<T, Frame>;
-};
-struct LabelKinds {
-    template <class T> static constexpr bool of = std::is_same_v<T, Label>;
-};
-inline constexpr scene::Slots WindowedSlots = scene::slotsOf<WindowedKinds>();
-inline constexpr scene::Slots LabelSlots = scene::slotsOf<LabelKinds>();
-
 // The board window. It draws the game's scene and hands the player's input to the game's
-// handlers; after every event it brings the widgets to the scene, in that one direction.
+// handlers; after every event it brings the widgets to the scene, in that one direction. It owns
+// the parts that do each and wires them together.
 class BoardWindow : public QMainWindow {
     Q_OBJECT
 public:
-    static constexpr float ClientWidthTwips = 13110;
-    static constexpr float ClientHeightTwips = 7350;
-
     // Runs the form's Load, builds a widget for every windowed object and syncs; the close box
     // ends the program through the platform.
     BoardWindow(Form1& form, Platform& platform);
@@ -51,23 +31,32 @@ public:
     void sync(); // applies what changed in the scene since the last sync
     // The game's focus request; it takes effect at the end of the next sync, once the button's
     // panel is shown.
-    void focusButton(const PushButton& button);
-    // The Exit label pressed and, a moment later, released where it lies, as a mouse clicks it;
-    // for the accessibility clients, whose Press has no mouse.
-    void pressExitLabel();
+    void focusButton(const PushButton& button) { focus_.request(button); }
+    // A painted label that the clickables table makes a button, pressed and, a moment later,
+    // released where it lies, as a mouse clicks it; for the accessibility clients, whose Press
+    // has no mouse.
+    void pressLabel(SceneRef label) { labelButtons_.press(label); }
+    void pressExitLabel() { pressLabel({Ctl::Cmd_exitlb}); }
 
     // For tests and benchmarks: the widget of a windowed object, the client area, the painted
     // text of a windowless label (in its container's pixels), and what the last sync asked to
     // repaint (in client pixels; empty when nothing changed).
-    QWidget* widgetOf(SceneRef ref) const;
+    QWidget* widgetOf(SceneRef ref) const { return widgets_.widgetOf(ref); }
     QWidget* clientArea() const;
-    QRectF labelTextRect(SceneRef label) const;
-    const QRegion& lastRepaint() const { return lastRepaint_; }
+    QRectF labelTextRect(SceneRef label) const { return scene_.labelTextRect(label); }
+    const QRegion& lastRepaint() const { return scene_.lastRepaint(); }
     // The scene as the widgets and the painting show it, as of the last sync.
-    const Form1& shownScene() const { return shown_; }
+    const Form1& shownScene() const { return scene_.shown(); }
+    // Whether the window is whole: loaded, built and synced once. Until then only its widgets
+    // may be asked for, as they are made.
+    bool ready() const { return ready_; }
+    // What happened in the game, for sound and speech to play: see window/event_feed.h.
+    EventFeed& eventFeed() { return events_; }
 
     // Where a client area goes so that the whole window, frame and all, is centred on the screen.
-    static QRect centredClient(QSize client, QMargins frame, const QRect& screen);
+    static QRect centredClient(QSize client, QMargins frame, const QRect& screen) {
+        return ::centredClient(client, frame, screen);
+    }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -75,42 +64,20 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void centre();
-    void build();
-    void buildMenu();
-    void wireInput();
     void syncAll(bool all);
-    // The changed object's widget or repaint area; both compare each property with the drawn copy.
-    template <class T> void syncWindowed(QWidget& widget, const T& now, T& was, bool all);
-    template <class T>
-    void syncWindowless(QWidget& container, const T& now, T& was, bool all, art::LabelArt* text);
-    void syncMenu(bool all);
-    void keepFocusOnAShownControl();
-    void applyFocusRequest();
-    void paintClient(QPainter& painter, const QRect& exposed) const;
-    void paintInside(QPainter& painter, Ctl frame, const QRect& exposed) const;
-    void paintWindowless(QPainter& painter, SceneRef ref, const QRect& exposed) const;
-    void exitLabelPress(const QMouseEvent& event);
-    void exitLabelRelease(const QMouseEvent& event);
-    bool overExitLabel(QPointF at) const;
-    QWidget& containerOf(Ctl control) const;
-    QRect inClient(const QWidget& widget) const;
 
+    bool ready_ = false; // first, so that it is false from the first widget made
     Form1& form_;
     Platform& platform_;
-    Form1 shown_; // the scene as the widgets show it: the copy each sync compares with
-    art::Fonts fonts_;
-    art::Pictures pictures_{art::widgetRect(0, 0, ClientWidthTwips, ClientHeightTwips).size()};
-    std::array<art::LabelArt, LabelSlots.count> labelArt_; // every label, numbered by LabelSlots
-    BoardSurface* surface_ = nullptr;
-    std::array<QWidget*, WindowedSlots.count> widgets_{}; // every windowed object, numbered by WindowedSlots
-    std::array<QAction*, design::MenuCommands.size()> menuActions_{};
-    QMenu* fileMenu_ = nullptr;
+    // Decoded on a worker thread from here on, while the widgets are built.
+    art::Pictures pictures_{clientPixels()};
+    BoardWidgets widgets_;
+    BoardMenu menu_;
+    SceneSync scene_;
+    ScenePainter painter_;
+    LabelButtons labelButtons_;
+    BoardFocus focus_;
+    WindowPlacement placement_;
     GameKeyFilter gameKeys_;
-    QRegion lastRepaint_;
-    const PushButton* focusRequest_ = nullptr;
-    Qt::MouseButton exitPressedWith_ = Qt::NoButton;
-    bool centred_ = false;
-    bool recentred_ = false;
-    QMargins centredMargins_;
+    EventFeed events_{form_};
 };

@@ -21,8 +21,9 @@ std::int16_t shiftSet(int qtKey, bool shift, bool ctrl, bool alt, bool press);
 
 } // namespace keys
 
-// What the form's KeyPreview asks of the window: an application filter that hands every key of
-// the board window to the game before the focused widget, which then handles it as usual.
+// An application filter that hands every key of the board window to the game before the focused
+// widget, which then handles it as usual. The form turns KeyPreview on at load and never off, so
+// the filter always does so and does not read it.
 class GameKeyFilter : public QObject {
     Q_OBJECT
 public:

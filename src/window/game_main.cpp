@@ -6,6 +6,7 @@
 #include "window/board_window.h"
 #include "window/command_line.h"
 #include "window/display_check.h"
+#include "window/plain_style.h"
 #include "window/qt_platform.h"
 #include "window/scene_art.h"
 
@@ -19,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <future>
+#include <malloc.h>
 #include <optional>
 
 namespace {
@@ -73,6 +75,9 @@ int runGame(int argc, char* argv[], const BeatHook& beforeEachBeat) {
         return *done;
     }
     endOnSignals();
+    // The font worker, the picture decoder and Qt's X event reader would each get a malloc arena
+    // of their own; their few allocations go as well to the main one.
+    mallopt(M_ARENA_MAX, 1);
 
     std::optional<display::PlatformGuard> platformGuard(std::in_place,
                                                         [](const char* name) { return std::getenv(name); });
@@ -83,6 +88,7 @@ int runGame(int argc, char* argv[], const BeatHook& beforeEachBeat) {
     // Lets the desktop match the window to the installed entry and its icon.
     QApplication::setDesktopFileName(QString::fromUtf8(twinbreak::AppId));
     art::registerFontSubstitutes();
+    QApplication::setStyle(new PlainStyle); // the application owns it
     // Qt's raster engine hands each tall blit, such as the background of the first frame, to the
     // global thread pool in slices; a worker a core, each with a stack and a malloc arena of its
     // own, is far more than copying a frame of this size needs.

@@ -7,13 +7,11 @@
 #include <QString>
 
 #include <bit>
-#include <cmath>
 
 namespace {
 
 constexpr std::uint64_t PcgMultiplier = 6364136223846793005ULL;
 constexpr std::uint64_t PcgIncrement = 1442695040888963407ULL;
-constexpr double SecondsPerDay = 86400.0;
 constexpr int SecondsPerMinute = 60;
 constexpr auto OffsetRefreshPeriod = std::chrono::minutes(15);
 
@@ -45,9 +43,20 @@ float Random24::draw() {
 namespace wallclock {
 
 double secondsSinceMidnight(std::chrono::system_clock::duration sinceEpoch, std::chrono::seconds utcOffset) {
-    const std::chrono::duration<double> local = sinceEpoch + utcOffset;
-    const double seconds = std::fmod(local.count(), SecondsPerDay);
-    return seconds < 0 ? seconds + SecondsPerDay : seconds;
+    // The day is taken off in whole ticks of the clock, which is exact; only the time of day,
+    // less than a day, becomes floating point.
+    constexpr std::chrono::system_clock::duration Day = std::chrono::days(1);
+    auto ofDay = (sinceEpoch + utcOffset) % Day;
+    if (ofDay < ofDay.zero()) {
+        ofDay += Day;
+    }
+    return std::chrono::duration<double>(ofDay).count();
+}
+
+std::uint8_t secondOfMinute(std::chrono::system_clock::duration sinceEpoch, std::chrono::seconds utcOffset) {
+    const std::chrono::seconds local = std::chrono::floor<std::chrono::seconds>(sinceEpoch) + utcOffset;
+    const auto second = local.count() % SecondsPerMinute;
+    return static_cast<std::uint8_t>(second < 0 ? second + SecondsPerMinute : second);
 }
 
 std::chrono::system_clock::time_point offsetRefreshAfter(std::chrono::system_clock::time_point now) {
@@ -65,15 +74,19 @@ void QtPlatform::attach(QWidget* window, std::function<void(const PushButton&)> 
     focus_ = std::move(focus);
 }
 
-double QtPlatform::localSecondsSinceMidnight() {
-    const auto now = std::chrono::system_clock::now();
+std::chrono::seconds QtPlatform::utcOffsetAt(std::chrono::system_clock::time_point now) {
     if (now >= offsetExpires_) {
         const auto epochSeconds = std::chrono::duration_cast<std::chrono::seconds>(now.time_since_epoch());
         utcOffset_ =
             std::chrono::seconds(QDateTime::fromSecsSinceEpoch(epochSeconds.count()).offsetFromUtc());
         offsetExpires_ = wallclock::offsetRefreshAfter(now);
     }
-    return wallclock::secondsSinceMidnight(now.time_since_epoch(), utcOffset_);
+    return utcOffset_;
+}
+
+double QtPlatform::localSecondsSinceMidnight() {
+    const auto now = std::chrono::system_clock::now();
+    return wallclock::secondsSinceMidnight(now.time_since_epoch(), utcOffsetAt(now));
 }
 
 float QtPlatform::SecondsSinceMidnight() {
@@ -81,8 +94,14 @@ float QtPlatform::SecondsSinceMidnight() {
 }
 
 std::uint8_t QtPlatform::SecondOfMinute() {
-    const auto whole = static_cast<long long>(std::floor(localSecondsSinceMidnight()));
-    return static_cast<std::uint8_t>(whole % SecondsPerMinute);
+    const auto now = std::chrono::system_clock::now();
+    // The offset changes only on a quarter hour, so a whole UTC second has one second of the minute.
+    if (now < secondFrom_ || now >= secondUntil_) {
+        second_ = wallclock::secondOfMinute(now.time_since_epoch(), utcOffsetAt(now));
+        secondFrom_ = std::chrono::floor<std::chrono::seconds>(now);
+        secondUntil_ = secondFrom_ + std::chrono::seconds(1);
+    }
+    return second_;
 }
 
 float QtPlatform::Rnd() {

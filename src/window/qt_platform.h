@@ -27,6 +27,9 @@ namespace wallclock {
 // The local time of day in seconds, from the time since the epoch and the zone's UTC offset.
 double secondsSinceMidnight(std::chrono::system_clock::duration sinceEpoch, std::chrono::seconds utcOffset);
 
+// The second of the local minute, 0 to 59, in whole seconds: no floating point on the way.
+std::uint8_t secondOfMinute(std::chrono::system_clock::duration sinceEpoch, std::chrono::seconds utcOffset);
+
 // The UTC offset is read again after each quarter hour of UTC: zones change their offset only
 // on such a boundary, and reading it on every tick would consult the time-zone database each time.
 std::chrono::system_clock::time_point offsetRefreshAfter(std::chrono::system_clock::time_point now);
@@ -51,6 +54,8 @@ public:
     void SetFocus(const PushButton& button) override;
 
 private:
+    // The UTC offset for `now`, read again once it may have changed.
+    std::chrono::seconds utcOffsetAt(std::chrono::system_clock::time_point now);
     double localSecondsSinceMidnight();
 
     std::function<void()> end_;
@@ -59,4 +64,9 @@ private:
     Random24 random_;
     std::chrono::seconds utcOffset_{0};
     std::chrono::system_clock::time_point offsetExpires_{};
+    // The second of the minute last told, and the UTC second it holds for: a tick asks for it up
+    // to seven times, and most beats fall within the second of the beat before.
+    std::chrono::system_clock::time_point secondFrom_{};
+    std::chrono::system_clock::time_point secondUntil_{};
+    std::uint8_t second_ = 0;
 };

@@ -180,33 +180,27 @@ Pictures::Decoded Pictures::decode(QSize shown) {
     return decoded;
 }
 
+LaidOutText layOut(const QString& text, const QFont& font) {
+    LaidOutText laidOut{QStaticText(text), {}};
+    laidOut.text.setTextFormat(Qt::PlainText);
+    laidOut.text.prepare(QTransform(), font);
+    const QFontMetricsF metrics(font);
+    laidOut.size = QSizeF(metrics.horizontalAdvance(text), metrics.height());
+    return laidOut;
+}
+
 void LabelArt::prepare(const Label& label, Fonts& fonts) {
     font_ = fonts.font(label.font);
-    const QString caption = QString::fromStdString(label.Caption);
-    text_.setTextFormat(Qt::PlainText);
-    text_.setText(caption);
-    text_.prepare(QTransform(), font_);
-    const QFontMetricsF metrics(font_);
-    size_ = QSizeF(metrics.horizontalAdvance(caption), metrics.height());
+    text_ = layOut(QString::fromStdString(label.Caption), font_);
 }
 
 QRectF LabelArt::textRect(const Label& label) const {
-    const QRectF box = boxOf(label);
-    if (label.AutoSize) {
-        return {box.topLeft(), size_};
-    }
-    const double x =
-        label.alignment == Alignment::Centre ? box.left() + (box.width() - size_.width()) / 2 : box.left();
-    return {QPointF(x, box.top()), size_};
+    return {boxOf(label).topLeft(), text_.size};
 }
 
 void LabelArt::paint(QPainter& painter, const Label& label) const {
-    const QRectF text = textRect(label);
-    if (!label.Transparent) {
-        painter.fillRect(label.AutoSize ? text : boxOf(label), colour(label.BackColor));
-    }
     painter.setFont(font_);
-    paintText(painter, text.topLeft(), text_, colour(label.ForeColor), label.Enabled);
+    paintText(painter, textRect(label).topLeft(), text_.text, colour(label.ForeColor), label.Enabled);
 }
 
 void paintText(QPainter& painter, QPointF at, const QStaticText& text, const QColor& ink, bool enabled) {

@@ -75,18 +75,30 @@ private:
     std::shared_future<Decoded> decoding_;
 };
 
-// A label's text laid out once per caption and font, so that painting only draws it.
+// Pixels around a label's text that its painting may touch: the engraved copy and antialiasing.
+inline constexpr int LabelMargin = 2;
+
+// A caption laid out once per text and font, so that painting only draws it. Its size is the
+// text's advance, blanks and all, by the font's height.
+struct LaidOutText {
+    QStaticText text;
+    QSizeF size;
+};
+LaidOutText layOut(const QString& text, const QFont& font);
+
+// A label's text laid out once per caption and font. Every label of the design sizes itself to
+// its text and is transparent, so the text is all there is to paint, and its alignment has
+// nothing to move.
 class LabelArt {
 public:
     void prepare(const Label& label, Fonts& fonts);
-    // Where the text is painted, in the container's pixels; an auto-size label is its text.
+    // Where the text is painted, in the container's pixels.
     QRectF textRect(const Label& label) const;
     void paint(QPainter& painter, const Label& label) const;
 
 private:
     QFont font_;
-    QStaticText text_;
-    QSizeF size_;
+    LaidOutText text_;
 };
 
 // Text in its colour, or greyed in the classic engraved style when disabled.

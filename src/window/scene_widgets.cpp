@@ -2,7 +2,6 @@
 
 #include "window/scene_art.h"
 
-#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -14,13 +13,6 @@ namespace {
 constexpr int FocusInset = 4;       // the dotted focus rectangle, pixels inside the button
 constexpr QPointF PressShift{1, 1}; // a pressed button's caption moves down and right
 constexpr int CaptionIndent = 8;    // a frame's caption, pixels from its left edge
-
-QStaticText plainText(const QString& text, const QFont& font) {
-    QStaticText prepared(text);
-    prepared.setTextFormat(Qt::PlainText);
-    prepared.prepare(QTransform(), font);
-    return prepared;
-}
 
 } // namespace
 
@@ -40,19 +32,13 @@ void SceneButton::setFace(const QColor& face) {
 
 void SceneButton::setCaption(const QString& caption) {
     setText(caption);
-    layOutCaption();
+    caption_ = art::layOut(text(), font());
     update();
-}
-
-void SceneButton::layOutCaption() {
-    caption_ = plainText(text(), font());
-    const QFontMetricsF metrics(font());
-    captionSize_ = QSizeF(metrics.horizontalAdvance(text()), metrics.height());
 }
 
 void SceneButton::changeEvent(QEvent* event) {
     if (event->type() == QEvent::FontChange) {
-        layOutCaption();
+        caption_ = art::layOut(text(), font());
     }
     QAbstractButton::changeEvent(event);
 }
@@ -74,11 +60,11 @@ void SceneButton::paintEvent(QPaintEvent* /*event*/) {
     }
     if (!text().isEmpty()) {
         painter.setFont(font());
-        QPointF at = QRectF(rect()).center() - QPointF(captionSize_.width(), captionSize_.height()) / 2;
+        QPointF at = QRectF(rect()).center() - QPointF(caption_.size.width(), caption_.size.height()) / 2;
         if (isDown()) {
             at += PressShift;
         }
-        art::paintText(painter, at, caption_, palette().color(QPalette::Active, QPalette::ButtonText),
+        art::paintText(painter, at, caption_.text, palette().color(QPalette::Active, QPalette::ButtonText),
                        isEnabled());
     }
     if (focused) {
@@ -173,21 +159,15 @@ void FrameWidget::setColours(const QColor& face, const QColor& text) {
 }
 
 void FrameWidget::setCaption(const QString& caption) {
-    setWindowTitle(caption);
-    layOutCaption();
-    update();
-}
-
-void FrameWidget::layOutCaption() {
-    caption_ = plainText(windowTitle(), font());
-    const QFontMetricsF metrics(font());
     // The blanks around the words are part of the caption: they centre it in the edge.
-    captionSize_ = QSizeF(metrics.horizontalAdvance(windowTitle()), metrics.height());
+    setWindowTitle(caption);
+    caption_ = art::layOut(windowTitle(), font());
+    update();
 }
 
 void FrameWidget::changeEvent(QEvent* event) {
     if (event->type() == QEvent::FontChange) {
-        layOutCaption();
+        caption_ = art::layOut(windowTitle(), font());
     }
     QWidget::changeEvent(event);
 }
@@ -195,17 +175,17 @@ void FrameWidget::changeEvent(QEvent* event) {
 void FrameWidget::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.fillRect(rect(), face_);
-    const int edgeTop = static_cast<int>(captionSize_.height() / 2);
+    const int edgeTop = static_cast<int>(caption_.size.height() / 2);
     const QRect etched(0, edgeTop, width() - 1, height() - edgeTop - 1);
     painter.setPen(palette().dark().color());
     painter.drawRect(etched.adjusted(0, 0, -1, -1));
     painter.setPen(palette().light().color());
     painter.drawRect(etched.adjusted(1, 1, 0, 0));
     if (!windowTitle().isEmpty()) {
-        const QRectF back(QPointF(CaptionIndent, 0), captionSize_);
+        const QRectF back(QPointF(CaptionIndent, 0), caption_.size);
         painter.fillRect(back, face_);
         painter.setFont(font());
-        art::paintText(painter, back.topLeft(), caption_, text_, isEnabled());
+        art::paintText(painter, back.topLeft(), caption_.text, text_, isEnabled());
     }
     if (content_) {
         content_(painter, event->rect());

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "window/scene_art.h"
+
 #include <QAbstractButton>
 #include <QColor>
 #include <QRadioButton>
-#include <QSizeF>
-#include <QStaticText>
 #include <QWidget>
 
 #include <functional>
@@ -43,11 +43,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void layOutCaption();
-
     QColor face_;
-    QStaticText caption_;
-    QSizeF captionSize_;
+    art::LaidOutText caption_;
     Handlers handlers_;
     Qt::MouseButton pressedWith_ = Qt::NoButton;
 };
@@ -80,12 +77,9 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    void layOutCaption();
-
     QColor face_;
     QColor text_;
-    QStaticText caption_;
-    QSizeF captionSize_;
+    art::LaidOutText caption_;
     ContentPainter content_;
 };
 

@@ -1,4 +1,5 @@
 #include "bot.h"
+#include "board/powers.h"
 #include "board/rules.h"
 
 #include "invariants.h"
@@ -392,7 +393,8 @@ void Player::inPlay(const Form1& form, std::uint64_t beat, std::vector<Event>& o
             }
         }
         const int worth = std::min<int>(3, static_cast<int>(standing_));
-        if (form.Magics[4].Enabled && worth > 0 && bombYield(form) >= worth && !bombAlreadyHere(form)) {
+        if (form.Magics[powers::TnT].Enabled && worth > 0 && bombYield(form) >= worth &&
+            !bombAlreadyHere(form)) {
             tap(out, KeyF5);
             held = false;
         }
@@ -433,10 +435,10 @@ void Game::send(const Event& event) {
         ++stats_.unreachableEvents;
         return;
     }
-    if (event.kind == Kind::KeyDown && event.a == KeyF5 && form_.Magics[4].Enabled &&
+    if (event.kind == Kind::KeyDown && event.a == KeyF5 && form_.Magics[powers::TnT].Enabled &&
         std::count_if(form_.TNT_Img.begin(), form_.TNT_Img.end(), [](const Image& b) { return b.Visible; }) ==
             2) {
-        ++stats_.powersUsed[4];
+        ++stats_.powersUsed[powers::TnT];
     }
     session::send(form_, platform_, event);
     session::append(log_.events, event);

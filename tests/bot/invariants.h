@@ -1,6 +1,7 @@
 #pragma once
 
 #include "board/members.h"
+#include "board/powers.h"
 #include "board/rules.h"
 
 #include <cmath>
@@ -72,17 +73,17 @@ inline std::string brokenState(const Form1& f) {
         return "Key_Dir is " + std::to_string(f.Key_Dir);
     }
     for (std::size_t k = 0; k < f.Power_On.size(); ++k) {
-        if (f.Power_On[k] != 0 && f.Power_On[k] != 255) {
+        if (f.Power_On[k] != powers::Off && f.Power_On[k] != powers::On) {
             return "Power_On(" + std::to_string(k) + ") is " + std::to_string(f.Power_On[k]);
         }
-        if (f.Power_Time[k] > 12) {
+        if (f.Power_Time[k] > powers::Seconds) {
             return "Power_Time(" + std::to_string(k) + ") is " + std::to_string(f.Power_Time[k]);
         }
     }
-    if (f.Power_On[4] != 0) {
-        return "Power_On(4) is " + std::to_string(f.Power_On[4]);
+    if (f.Power_On[powers::TnT] != powers::Off) {
+        return "Power_On(" + std::to_string(powers::TnT) + ") is " + std::to_string(f.Power_On[powers::TnT]);
     }
-    if (f.Lives > 3) {
+    if (f.Lives > rules::LivesAtStart) {
         return "Lives is " + std::to_string(f.Lives);
     }
     const bool atRest = f.Ball_Step[0] == 0 && f.Ball_Step[1] == 0;

@@ -8,7 +8,9 @@
 set -euo pipefail
 
 case_name=$1 program=$2 probe=$3 app_id=$4
-client_width=874
+# The design's client area, as the program computes it.
+client_size=$("$probe" --client-size)
+client_width=${client_size%x*}
 
 work=$(mktemp -d)
 weston_pid="" debug_pid="" pid=""

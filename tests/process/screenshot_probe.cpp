@@ -1,7 +1,10 @@
 // Reads a compositor's screenshot of a black desktop with one window on it, and tells whether a
 // board is drawn there: screenshot_probe <png> <min-width> <min-height>. Prints what it found;
 // status 0 when the window covers at least that size and shows a picture, not a plain fill.
-// screenshot_probe --plugins prints the folder where this Qt keeps its plugins.
+// screenshot_probe --plugins prints the folder where this Qt keeps its plugins, and
+// screenshot_probe --client-size the board's client area in pixels, as "<width>x<height>".
+
+#include "window/board_widgets.h"
 
 #include <QImage>
 #include <QLibraryInfo>
@@ -23,6 +26,11 @@ constexpr qsizetype PictureColours = 1000;
 int main(int argc, char* argv[]) {
     if (argc == 2 && std::string_view(argv[1]) == "--plugins") {
         std::printf("%s\n", qPrintable(QLibraryInfo::path(QLibraryInfo::PluginsPath)));
+        return EXIT_SUCCESS;
+    }
+    if (argc == 2 && std::string_view(argv[1]) == "--client-size") {
+        const QSize client = clientPixels();
+        std::printf("%dx%d\n", client.width(), client.height());
         return EXIT_SUCCESS;
     }
     if (argc != 4) {

@@ -51,7 +51,7 @@ private:
 
     void add(const Form1& f) {
         scene::forEachMember([&](const auto& entry) {
-            scene::forEachProperty(f.*entry.member, [this](const auto& value) { add(value); });
+            scene::forEachProperty(f.*entry.member, [this](const auto& value) { this->add(value); });
         });
     }
 

@@ -1,6 +1,7 @@
 // The board as a screen reader's client sees it through Qt's accessibility interfaces.
 
 #include "window/board_accessible.h"
+#include "window/scene_kinds.h"
 #include "window_fixture.h"
 
 #include "board/rules.h"
@@ -10,6 +11,7 @@
 #include <QRadioButton>
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -152,6 +154,42 @@ TEST_F(AccessibleTest, PaintedLabelsAreChildrenOfTheirContainersInReadingOrder) 
     EXPECT_EQ(nameOf(of(Ctl::G_over_fm)), "Game Over Continue?");
     EXPECT_EQ(nameOf(of(Ctl::Complete_fm)), "Congratulation!");
     EXPECT_EQ(nameOf(powers()), "Powers");
+}
+
+// Wherever the design places a painted label, it is a child of its container and its changes are
+// announced, so that a label on any frame reaches the clients.
+TEST_F(AccessibleTest, EveryPaintedLabelIsAChildOfItsContainerAndAnnounced) {
+    int labels = 0;
+    scene::forEachObject([&](const auto& entry) {
+        if constexpr (std::is_same_v<EntryElement<decltype(entry)>, Label>) {
+            const std::optional<Ctl> frame = design::containerOf(entry.control);
+            if (frame) {
+                // Shown, so that its labels are.
+                visitObject(
+                    {*frame}, [](auto& container) { container.Visible = true; }, form);
+                window.sync();
+                announced();
+            }
+            QAccessibleInterface* container = frame ? of(*frame) : board();
+            using Elements = scene::Elements<typename std::remove_cvref_t<decltype(entry)>::type>;
+            for (std::size_t i = 0; i < Elements::count; ++i) {
+                Label& label = Elements::at(form.*entry.member, i);
+                const std::string what =
+                    std::string(scene::nameOf(entry.control)) + "(" + std::to_string(i) + ")";
+                QAccessibleInterface* child = childNamed(container, label.Caption);
+                ASSERT_NE(child, nullptr) << what;
+                EXPECT_EQ(child->parent(), container) << what;
+                for (int flip = 0; flip < 2; ++flip) {
+                    label.Visible = !label.Visible;
+                    window.sync();
+                    const std::string event = label.Visible ? "show " : "hide ";
+                    EXPECT_EQ(announced(), std::vector<std::string>{event + label.Caption}) << what;
+                }
+                ++labels;
+            }
+        }
+    });
+    EXPECT_EQ(labels, static_cast<int>(LabelSlots.count));
 }
 
 TEST_F(AccessibleTest, WhatASyncChangesInTheLabelsIsAnnouncedOnce) {

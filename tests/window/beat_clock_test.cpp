@@ -64,6 +64,103 @@ TEST(BeatClock, WholeMillisecondWaitsDoNotDrift) {
     EXPECT_LT(now, seconds(10) + milliseconds(1));
 }
 
+TEST(BeatClock, AnHourOfLateWakeUpsNeitherDriftsNorBunches) {
+    // The clock as it runs: it wakes at the armed deadline, a little late by a scripted pattern and
+    // now and then by more than a period, and arms the next. Each deadline stays on the grid of the
+    // start, however late the wake-ups before it were; a slot is run once or skipped, never twice.
+    constexpr std::int64_t HourOfBeats = 64 * 3600;
+    const std::array<nanoseconds, 5> lateness{microseconds(140), microseconds(900), microseconds(15),
+                                              microseconds(2400), milliseconds(40)};
+    std::int64_t next = 1;
+    std::int64_t ran = 0;
+    std::int64_t skipped = 0;
+    for (std::size_t wake = 0; next <= HourOfBeats; ++wake) {
+        const nanoseconds deadline = beats::dueAt(next);
+        ASSERT_EQ(deadline, next * nanoseconds(15'625'000));
+        const nanoseconds now = deadline + lateness[wake % lateness.size()];
+        ++ran;
+        const std::int64_t after = beats::nextBeat(next, now);
+        ASSERT_GT(beats::dueAt(after), now); // the next deadline is still to come
+        ASSERT_LE(beats::dueAt(after) - now, beats::Period);
+        skipped += after - next - 1;
+        next = after;
+    }
+    // Every fifth wake-up is 40 ms late: the two slots that passed meanwhile are skipped.
+    EXPECT_EQ(ran + skipped, next - 1);
+    EXPECT_EQ(skipped, 2 * (ran / 5));
+    EXPECT_EQ(beats::dueAt(HourOfBeats), hours(1));
+    EXPECT_EQ(beats::dueAt(HourOfBeats * 24), hours(24)); // 64.000 a second, to the nanosecond
+}
+
+// A clock of our own that starts at the present steady time, so that the deadlines it gives are
+// real ones close by, and moves only when told.
+struct FakeSteady {
+    steady_clock::time_point now = time_point_cast<microseconds>(steady_clock::now());
+    BeatClock::Clock clock() {
+        return [this] { return now; };
+    }
+};
+
+TEST(BeatClock, StoppedItArmsNothingAndResumesOnTheSameGrid) {
+    FakeSteady time;
+    const steady_clock::time_point origin = time.now;
+    BeatClock clock([] {}, time.clock());
+    clock.start();
+    EXPECT_EQ(clock.nextDue(), origin + beats::Period);
+
+    struct Case {
+        nanoseconds stoppedAt;
+        nanoseconds resumedAt;
+        std::int64_t nextBeat; // counted from the first start
+    };
+    const std::array<Case, 4> cases{{
+        {microseconds(3000), microseconds(9000), 1},              // before the pending beat: it still comes
+        {microseconds(3000), microseconds(15625), 2},             // exactly on it: it has passed
+        {microseconds(3000), milliseconds(161), 11},              // ten periods and a bit later
+        {microseconds(3000), hours(1) + microseconds(1), 230401}, // an hour on, still on the grid
+    }};
+    for (const Case& c : cases) {
+        BeatClock each([] {}, time.clock());
+        time.now = origin;
+        each.start();
+        time.now = origin + c.stoppedAt;
+        each.stop();
+        EXPECT_FALSE(each.running());
+        EXPECT_EQ(each.nextDue(), std::nullopt);
+        time.now = origin + c.resumedAt;
+        each.resume();
+        each.resume(); // a second resume changes nothing
+        EXPECT_TRUE(each.running());
+        EXPECT_EQ(each.nextDue(), origin + beats::dueAt(c.nextBeat)) << c.resumedAt.count();
+    }
+}
+
+TEST(BeatClock, ABeatMayStopTheClockAndNoFurtherBeatComes) {
+    FakeSteady time;
+    QEventLoop loop;
+    int beats = 0;
+    BeatClock* self = nullptr;
+    BeatClock clock(
+        [&] {
+            ++beats;
+            time.now += beats::Period;
+            self->stop();
+        },
+        time.clock());
+    self = &clock;
+    const steady_clock::time_point origin = time.now;
+    clock.start();
+    // Four periods of the event loop: a clock still armed would have beaten again by then.
+    QTimer::singleShot(4 * duration_cast<milliseconds>(beats::Period), &loop, [&] {
+        EXPECT_EQ(clock.nextDue(), std::nullopt);
+        clock.resume(); // as a click would, from the event loop: the grid goes on after the beat that ran
+        loop.quit();
+    });
+    loop.exec();
+    EXPECT_EQ(beats, 1);
+    EXPECT_EQ(clock.nextDue(), origin + beats::dueAt(2));
+}
+
 TEST(BeatClock, BeatsComeFromTheEventLoop) {
     QEventLoop loop;
     int beats = 0;
@@ -88,19 +185,19 @@ TEST(BeatClock, LogsTheStartOfEveryBeatInSteadyClockMicroseconds) {
     ASSERT_TRUE(dir.isValid());
     const std::string path = dir.filePath(QStringLiteral("beats")).toStdString();
     // A clock of our own, one period on at every beat, so that the logged times are known.
-    const steady_clock::time_point origin{seconds(1000)};
-    steady_clock::time_point now = origin;
+    FakeSteady time;
+    const steady_clock::time_point origin = time.now;
     {
         QEventLoop loop;
         int beats = 0;
         BeatClock clock(
             [&] {
-                now += beats::Period;
+                time.now += beats::Period;
                 if (++beats == 3) {
                     loop.quit();
                 }
             },
-            [&] { return now; });
+            time.clock());
         clock.logTo(path.c_str());
         clock.start();
         loop.exec();
@@ -111,7 +208,8 @@ TEST(BeatClock, LogsTheStartOfEveryBeatInSteadyClockMicroseconds) {
     for (long long micros = 0; log >> micros;) {
         logged.push_back(micros);
     }
-    EXPECT_EQ(logged, (std::vector<long long>{1'000'000'000, 1'000'015'625, 1'000'031'250}));
+    const long long first = duration_cast<microseconds>(origin.time_since_epoch()).count();
+    EXPECT_EQ(logged, (std::vector<long long>{first, first + 15'625, first + 31'250}));
 }
 
 TEST(BeatClock, ALogThatCannotBeOpenedWritesNothing) {

@@ -3,6 +3,8 @@
 
 #include "board/members.h"
 #include "board/rules.h"
+#include "window/scene_art.h"
+#include "window/scene_kinds.h"
 #include "window_fixture.h"
 
 #include <QAccessible>
@@ -44,9 +46,12 @@ int count(const QImage& image, const QRect& area, unsigned rgb) {
 
 } // namespace
 
-TEST_F(WindowTest, ClientAreaIsFixedAt874By490WithoutMinimizeOrMaximize) {
-    EXPECT_EQ(window.clientArea()->size(), QSize(874, 490));
-    EXPECT_EQ(grab().size(), QSize(874, 490));
+TEST_F(WindowTest, ClientAreaIsFixedAtTheDesignSizeWithoutMinimizeOrMaximize) {
+    // The design's twips, 15 to a pixel.
+    const QSize client(static_cast<int>(design::ClientWidth / art::TwipsPerPixel),
+                       static_cast<int>(design::ClientHeight / art::TwipsPerPixel));
+    EXPECT_EQ(window.clientArea()->size(), client);
+    EXPECT_EQ(grab().size(), client);
     EXPECT_EQ(window.clientArea()->geometry().top(), window.menuBar()->height());
     EXPECT_EQ(window.minimumSize(), window.maximumSize());
     EXPECT_EQ(window.size(), window.minimumSize());
@@ -64,15 +69,17 @@ TEST(BoardWindowPlacement, FrameIsCentredOnTheScreen) {
         QRect screen;
         QPoint client;
     };
+    // Any window: an odd width and height, so that a half pixel is rounded.
+    const QSize window(641, 509);
     const std::array<Case, 3> cases{{
-        {"no window manager", QMargins(), QRect(0, 0, 1280, 800), QPoint(203, 146)},
-        {"a title bar and thin borders", QMargins(1, 30, 1, 1), QRect(0, 0, 1280, 800), QPoint(203, 160)},
-        {"a second screen, below a panel", QMargins(), QRect(1920, 32, 1920, 1048), QPoint(2443, 302)},
+        {"no window manager", QMargins(), QRect(0, 0, 1280, 800), QPoint(320, 146)},
+        {"a title bar and thin borders", QMargins(1, 30, 1, 1), QRect(0, 0, 1280, 800), QPoint(320, 160)},
+        {"a second screen, below a panel", QMargins(), QRect(1920, 32, 1920, 1048), QPoint(2560, 302)},
     }};
     for (const Case& c : cases) {
-        const QRect placed = BoardWindow::centredClient(QSize(874, 509), c.frame, c.screen);
+        const QRect placed = BoardWindow::centredClient(window, c.frame, c.screen);
         EXPECT_EQ(std::pair(placed.x(), placed.y()), std::pair(c.client.x(), c.client.y())) << c.what;
-        EXPECT_EQ(placed.size(), QSize(874, 509));
+        EXPECT_EQ(placed.size(), window);
     }
 }
 
@@ -151,6 +158,21 @@ TEST_F(WindowTest, BricksAndPaddlesCoverTheBallAndTheBallCoversAPrize) {
     shot = grab();
     EXPECT_EQ(rgb(shot, {334, 172}), 0xFF0000U) << "the paddle hides the ball";
     EXPECT_EQ(rgb(shot, {324, 175}), 0x000000U);
+}
+
+// The painting draws a label as its text alone, at its left and top: it has no back to fill and no
+// room to align the text in. A label of the design that needs either needs its painting first.
+TEST_F(WindowTest, EveryLabelIsAnAutoSizedTransparentText) {
+    scene::forEachObject([&](const auto& entry) {
+        if constexpr (std::is_same_v<EntryElement<decltype(entry)>, Label>) {
+            using Elements = scene::Elements<typename std::remove_cvref_t<decltype(entry)>::type>;
+            for (std::size_t i = 0; i < Elements::count; ++i) {
+                const Label& label = Elements::at(form.*entry.member, i);
+                EXPECT_TRUE(label.AutoSize) << scene::nameOf(entry.control) << "(" << i << ")";
+                EXPECT_TRUE(label.Transparent) << scene::nameOf(entry.control) << "(" << i << ")";
+            }
+        }
+    });
 }
 
 TEST_F(WindowTest, PauseLabelIsDrawnOverTheTopStripCutByTheClientEdge) {

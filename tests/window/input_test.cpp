@@ -359,7 +359,7 @@ TEST_F(WindowTest, AnArrowAtTheLevelCompletePanelKeepsTheFocusOnNextLevel) {
 }
 
 // The options keep the arrows among themselves, as radio buttons do: none passes the focus on to
-// Start, and an arrow chooses nothing.
+// Start, and the option an arrow lands on is chosen, by the game.
 TEST_F(WindowTest, AnArrowAtTheOptionsKeepsTheFocusAmongThemAndChoosesWhereItLands) {
     const auto isOption = [&](const QWidget* w) {
         for (std::uint8_t k = 0; k < form.Options.size(); ++k) {

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTime>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -68,6 +69,50 @@ TEST(QtPlatform, SecondsSinceMidnightIsTheLocalTimeOfDay) {
     for (const Case& c : cases) {
         EXPECT_NEAR(wallclock::secondsSinceMidnight(c.sinceEpoch, c.utcOffset), c.expected, 1e-6);
     }
+}
+
+TEST(QtPlatform, SecondOfMinuteIsTheLocalSecondInWholeSeconds) {
+    using namespace std::chrono;
+    struct Case {
+        system_clock::duration sinceEpoch;
+        seconds utcOffset;
+        int expected;
+    };
+    const std::array<Case, 7> cases{{
+        {seconds(0), seconds(0), 0},
+        {seconds(59) + nanoseconds(999'999'999), seconds(0), 59}, // the last nanosecond of a minute
+        {seconds(60), seconds(0), 0},
+        {milliseconds(-500), seconds(0), 59}, // before the epoch, counted down
+        {days(20000) + seconds(17), hours(-2), 17},
+        {days(20000) + seconds(17), minutes(345), 17},                 // a quarter-hour zone
+        {days(20000) + seconds(17), -(minutes(17) + seconds(30)), 47}, // an old local mean time
+    }};
+    for (const Case& c : cases) {
+        EXPECT_EQ(wallclock::secondOfMinute(c.sinceEpoch, c.utcOffset), c.expected)
+            << c.sinceEpoch.count() << " " << c.utcOffset.count();
+    }
+    // It is always the floor of the time of day's seconds, taken to the minute.
+    for (system_clock::duration at = days(20000) + hours(23); at < days(20000) + hours(23) + minutes(2);
+         at += milliseconds(250)) {
+        const double ofDay = wallclock::secondsSinceMidnight(at, minutes(30));
+        EXPECT_EQ(wallclock::secondOfMinute(at, minutes(30)), static_cast<long long>(std::floor(ofDay)) % 60);
+    }
+}
+
+TEST(QtPlatform, SecondOfMinuteIsTheLocalClocks) {
+    QtPlatform platform([] {});
+    // Read between two looks at the local clock that agree, so that no second turned meanwhile.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        const int before = QTime::currentTime().second();
+        const int second = platform.SecondOfMinute();
+        const int again = platform.SecondOfMinute();
+        if (QTime::currentTime().second() == before) {
+            EXPECT_EQ(second, before);
+            EXPECT_EQ(again, before);
+            return;
+        }
+    }
+    ADD_FAILURE() << "the second turned on every attempt";
 }
 
 TEST(QtPlatform, UtcOffsetIsReadAgainAtTheNextQuarterHour) {

@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# Instructions a beat while the board is still: the game at its difficulty panel and
+# twinbreak_baseline idle (beats only), each under callgrind on an Xvfb of its own. Counting
+# starts once both are up and runs for MEASURE_SECONDS; everything either program executes in
+# that time, the wake-ups and the event loop included, is divided by the beats it logged.
+#
+#   bench/beat_instructions.sh [path-to-game]
+#
+# Environment: BENCH_BUILD (default build/bench), MEASURE_SECONDS (10), SETTLE_SECONDS (20: a
+# program under valgrind starts slowly), BENCH_OUT (default $BENCH_BUILD/beat_instructions).
+set -euo pipefail
+
+if [[ -z ${TWINBREAK_BENCH_SESSION_BUS:-} ]]; then
+    TWINBREAK_BENCH_SESSION_BUS=1 exec dbus-run-session -- bash "${BASH_SOURCE[0]}" "$@"
+fi
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+root=$(cd "$here/.." && pwd)
+build=${BENCH_BUILD:-$root/build/bench}
+game=${1:-$build/src/window/twinbreak}
+baseline=$build/bench/twinbreak_baseline
+measure_seconds=${MEASURE_SECONDS:-10}
+settle_seconds=${SETTLE_SECONDS:-20}
+out=${BENCH_OUT:-$build/beat_instructions}
+
+for tool in Xvfb valgrind callgrind_control; do
+    command -v "$tool" >/dev/null || { echo "beat_instructions.sh: $tool is missing" >&2; exit 1; }
+done
+
+mkdir -p "$out"
+rm -f "$out"/callgrind.out.*
+work=$(mktemp -d)
+started=()
+cleanup() {
+    local pid
+    for pid in "${started[@]}"; do
+        kill "$pid" 2>/dev/null || true
+    done
+    for pid in "${started[@]}"; do
+        wait "$pid" 2>/dev/null || true
+    done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+export XDG_RUNTIME_DIR=$work/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+export QT_QPA_PLATFORM=xcb
+unset WAYLAND_DISPLAY
+
+declare -A display pid
+for name in game baseline; do
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display-$name" \
+        >"$out/xvfb-$name.log" 2>&1 &
+    started+=("$!")
+    for _ in $(seq 200); do
+        read -r number <"$work/display-$name" 2>/dev/null && [[ -n $number ]] && break
+        sleep 0.05
+    done
+    display[$name]=:$number
+done
+
+run() { # NAME PROGRAM
+    DISPLAY=${display[$1]} TWINBREAK_BEAT_LOG=$work/beats-$1 valgrind --tool=callgrind \
+        --instr-atstart=no --callgrind-out-file="$out/callgrind.out.$1" "$2" >"$out/$1.log" 2>&1 &
+    pid[$1]=$!
+    started+=("$!")
+}
+run game "$game"
+run baseline "$baseline"
+sleep "$settle_seconds"
+kill -USR1 "${pid[baseline]}" # idle: it only beats
+sleep 1
+
+declare -A from
+for name in game baseline; do
+    from[$name]=$(wc -l <"$work/beats-$name")
+    callgrind_control -i on "${pid[$name]}" >/dev/null
+done
+sleep "$measure_seconds"
+declare -A beats
+for name in game baseline; do
+    callgrind_control -i off "${pid[$name]}" >/dev/null
+    beats[$name]=$(($(wc -l <"$work/beats-$name") - from[$name]))
+    callgrind_control -d "${pid[$name]}" >/dev/null
+done
+for name in game baseline; do
+    for _ in $(seq 100); do
+        [[ -s $out/callgrind.out.$name.1 ]] && break
+        sleep 0.1
+    done
+done
+
+printf '%-10s %8s %14s %12s\n' program beats instructions "per beat"
+for name in game baseline; do
+    # callgrind_control's dump is the first numbered part; its totals line counts Ir.
+    dump=$out/callgrind.out.$name.1
+    ir=$(awk '/^totals:/ { print $2; exit }' "$dump")
+    printf '%-10s %8d %14d %12.0f\n' "$name" "${beats[$name]}" "$ir" \
+        "$(awk -v i="$ir" -v b="${beats[$name]}" 'BEGIN { print (b > 0 ? i / b : 0) }')"
+done
+echo "Dumps: $out (callgrind_annotate shows where the instructions go)"

@@ -1,0 +1,70 @@
+// What any Qt window with a menu bar and text pays, for whole_program.sh to set the game's memory
+// and start-up against: a QMainWindow with a File menu and three labels, of the game's client
+// size. It does nothing after it is shown. With TWINBREAK_BENCH_FIRST_FRAME set it reports its
+// first drawn frame on stderr, the way the game does.
+
+#include <QApplication>
+#include <QEvent>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QVBoxLayout>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+
+namespace {
+
+// Stamps the steady-clock time on the event loop's next turn after the first paint, once the
+// frame is on its way to the screen; the clock is twinbreak_first_map's.
+class FirstFrameStamp : public QObject {
+public:
+    explicit FirstFrameStamp(QWidget& watched) { watched.installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QMetaObject::invokeMethod(
+                this,
+                [] {
+                    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+                    std::fprintf(stderr, "first-frame %lld\n",
+                                 static_cast<long long>(std::chrono::nanoseconds(now).count()));
+                },
+                Qt::QueuedConnection);
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QMainWindow window;
+    window.setWindowTitle(QStringLiteral("TwinBreak yardstick"));
+    QMenu* file = window.menuBar()->addMenu(QStringLiteral("&File"));
+    file->addAction(QStringLiteral("&New Game"));
+    file->addAction(QStringLiteral("&About"));
+    file->addAction(QStringLiteral("&Help"));
+    file->addAction(QStringLiteral("E&xit"), &app, &QApplication::quit);
+
+    auto* central = new QWidget(&window);
+    central->setFixedSize(874, 490);
+    auto* layout = new QVBoxLayout(central);
+    for (const char* text : {"Time:00:00", "Life:3", "Score:0"}) {
+        layout->addWidget(new QLabel(QString::fromLatin1(text), central));
+    }
+    window.setCentralWidget(central);
+
+    std::optional<FirstFrameStamp> stamp;
+    if (const char* wanted = std::getenv("TWINBREAK_BENCH_FIRST_FRAME");
+        wanted != nullptr && *wanted != '\0') {
+        stamp.emplace(*central);
+    }
+    window.show();
+    return QApplication::exec();
+}
