@@ -58,8 +58,12 @@ void BoardWindow::sync() {
 
 void BoardWindow::syncAll(bool all) {
     scene_.sync(all);
+    const bool accessible = QAccessible::isActive();
+    if (accessible) {
+        board_accessible::renewShown(*this, QAccessible::updateAccessibility);
+    }
     focus_.settle();
-    if (QAccessible::isActive()) {
+    if (accessible) {
         board_accessible::announce(*this, QAccessible::updateAccessibility);
     }
 }

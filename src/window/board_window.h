@@ -4,6 +4,7 @@
 #include "board/form1.h"
 #include "window/board_focus.h"
 #include "window/board_menu.h"
+#include "window/board_speech.h"
 #include "window/board_widgets.h"
 #include "window/event_feed.h"
 #include "window/game_key_filter.h"
@@ -80,4 +81,5 @@ private:
     WindowPlacement placement_;
     GameKeyFilter gameKeys_;
     EventFeed events_{form_};
+    BoardSpeech speech_{*this}; // after the feed it listens to
 };

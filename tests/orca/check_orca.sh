@@ -35,6 +35,15 @@ hear() {
 }
 # press <xdotool key names...>: each through XTest, as a keyboard types it.
 press() { xdotool key --delay 120 "$@"; }
+# review: Orca's flat review reads the whole window (the keypad's plus, twice), up to Exit, the
+# last object; then flat review is left, so that the next review reads the board afresh.
+review() {
+    set_mark
+    press KP_Add KP_Add
+    hear "Exit"
+    press KP_Subtract
+    hear "Leaving flat review"
+}
 
 runs=0
 run_game() {
@@ -53,10 +62,7 @@ end_game() {
 # The difficulty panel greets the player with Start; an option says its state, and a press
 # chooses it; Start, pressed, begins the game.
 choose_and_start() {
-    set_mark
-    hear "Level_1 frame" 30
-    hear "Select Difficulty Level panel"
-    hear "Start push button"
+    hear "Start push button" 30
     set_mark
     press Tab
     hear "^'Easy"
@@ -71,29 +77,39 @@ choose_and_start() {
     hear "return"
 }
 
+set_mark
 run_game "$program"
+hear "Level_1 frame" 30
+hear "Select Difficulty Level panel"
 choose_and_start
 
 # The side panel is a status bar: Orca's "read status bar" (Orca and Enter on the keypad,
 # twice) speaks its four values.
 set_mark
 xdotool keydown Insert key --delay 150 KP_Enter KP_Enter keyup Insert
-hear "status bar"
+hear "status ?bar"
 for value in "Level ?: ?1" "Time ?: ?[0-9]{2}:[0-9]{2}" "Life ?: ?3" "Score ?: ?0"; do
     hear "$value"
 done
 
 # Flat review reads the whole board: the bricks left, and never a brick.
-set_mark
-press KP_Add KP_Add
-hear "Bricks left: 53"
+review
+heard "Bricks left: 53" || fail "flat review does not read the bricks left"
 heard "Brick [0-9]" && fail "flat review reads bricks one by one"
 
-# Pause and resume are said as they happen.
-set_mark
+# Pause and resume are said as they happen. Space before the ball's first flight starts the
+# beats rather than stopping them, so it is pressed until the game says it paused.
 press ctrl
-press space
-hear "Paused"
+for ((try = 0; try < 3; try++)); do
+    set_mark
+    press space
+    hear "Paused|Resumed"
+    heard "Paused" && break
+done
+heard "Paused" || fail "Space never paused the game"
+# Flat review, which read the board while Pause was hidden, reads it now that it shows.
+review
+heard "^'Pause" || fail "flat review does not read Pause while the game is paused"
 set_mark
 press space
 hear "Resumed"
@@ -114,16 +130,20 @@ for ((attempt = 0; attempt < 12 && lost < 3; attempt++)); do
     xdotool keyup "$direction"
     if heard "Life lost"; then
         lost=$((lost + 1))
-        hear "Life lost, (none|[0-9]+ lives?) left"
+        hear "Life lost, (none|[0-9]+ li(fe|ves)) left"
     fi
 done
 ((lost == 3)) || fail "the ball was lost only $lost times in $attempt tries"
 hear "Game Over Continue\?"
 hear "Game Over Continue\? panel"
 hear "Yes push button"
+review
+heard "^'Yes No'" || fail "flat review does not read Yes and No at game over"
+heard "Brick [0-9]" && fail "flat review reads bricks under the game-over panel"
 end_game
 
 # The level's end, from the program whose layout empties as play begins; then the next level.
+set_mark
 run_game "$fixture"
 choose_and_start
 set_mark

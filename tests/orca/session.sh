@@ -31,6 +31,10 @@ session_pids=()
 end_session() {
     # Only what this session started, newest first.
     local i
+    # For a look afterwards: TWINBREAK_ORCA_KEEP=<dir> keeps Orca's debug file and the logs.
+    if [[ -n ${TWINBREAK_ORCA_KEEP:-} && -n $work ]]; then
+        mkdir -p "$TWINBREAK_ORCA_KEEP" && cp "$work"/*.log "$work"/orca.debug "$TWINBREAK_ORCA_KEEP"/ 2>/dev/null || true
+    fi
     for ((i = ${#session_pids[@]} - 1; i >= 0; i--)); do
         kill "${session_pids[i]}" 2>/dev/null || true
         wait "${session_pids[i]}" 2>/dev/null || true
@@ -48,7 +52,7 @@ fail() {
         spoken | tail -n 60 >&2
     fi
     local log
-    for log in "$work"/*.log; do
+    for log in "$work"/game*.log "$work"/orca.log; do
         [[ -s $log ]] && { echo "--- $(basename "$log"):" >&2; tail -n 30 "$log" >&2; }
     done
     exit 1
@@ -102,7 +106,7 @@ start_speech() {
 CommunicationMethod "unix_socket"
 SocketPath "$work/speechd.sock"
 LogDir "$work"
-LogLevel 3
+LogLevel 1
 AudioOutputMethod "alsa"
 AudioALSADevice "null"
 AddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"
