@@ -308,7 +308,10 @@ public:
     QAccessible::Role role() const override { return QAccessible::StatusBar; }
     QAccessible::State state() const override { return {}; }
 
-    void announce(const Sender& send) { values_.announce(send, this); }
+    void announce(const Sender& send) {
+        values(); // made, if no client has asked yet
+        values_.announce(send, this);
+    }
 
 private:
     const PaintedChildren& values() const {
@@ -389,6 +392,7 @@ public:
     }
 
     void announce(const Sender& send) {
+        painted(); // made, if no client has asked yet
         painted_.announce(send, nullptr);
         if (StatusBarAccessible* bar = statusBar()) {
             bar->announce(send);

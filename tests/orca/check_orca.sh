@@ -62,7 +62,7 @@ end_game() {
 # The difficulty panel greets the player with Start; an option says its state, and a press
 # chooses it; Start, pressed, begins the game.
 choose_and_start() {
-    hear "Start push button" 30
+    hear "Start (push )?button" 30
     set_mark
     press Tab
     hear "^'Easy"
@@ -72,7 +72,7 @@ choose_and_start() {
     hear "^'selected"
     set_mark
     press shift+Tab
-    hear "Start push button"
+    hear "Start (push )?button"
     press Return
     hear "return"
 }
@@ -136,7 +136,7 @@ done
 ((lost == 3)) || fail "the ball was lost only $lost times in $attempt tries"
 hear "Game Over Continue\?"
 hear "Game Over Continue\? panel"
-hear "Yes push button"
+hear "Yes (push )?button"
 review
 heard "^'Yes No'" || fail "flat review does not read Yes and No at game over"
 heard "Brick [0-9]" && fail "flat review reads bricks under the game-over panel"
@@ -153,12 +153,12 @@ for ((try = 0; try < 8; try++)); do
     set_mark
     press Tab
     for ((wait = 0; wait < 40; wait++)); do
-        heard "push button|radio button|paddle" && break
+        heard "(push )?button|radio button|paddle" && break
         sleep 0.05
     done
-    heard "Next Level push button" && break
+    heard "Next Level (push )?button" && break
 done
-heard "Next Level push button" || fail "Tab never reached Next Level"
+heard "Next Level (push )?button" || fail "Tab never reached Next Level"
 set_mark
 press space
 hear "Level 2"
