@@ -73,9 +73,52 @@ struct Seen {
 
 // Something the board paints or says and no widget shows: what a client can know of it is its
 // seen(), and the events that tell the clients of a change are the same for every kind.
-class PaintedAccessible : public QAccessibleInterface {
+// Its words are also its text, which some readers read in place of the name.
+class PaintedAccessible : public QAccessibleInterface, public QAccessibleTextInterface {
 public:
     explicit PaintedAccessible(QWidget* container) : container_(container) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        return type == QAccessible::TextInterface ? static_cast<QAccessibleTextInterface*>(this) : nullptr;
+    }
+    void selection(int /*selectionIndex*/, int* startOffset, int* endOffset) const override {
+        *startOffset = 0;
+        *endOffset = 0;
+    }
+    int selectionCount() const override { return 0; }
+    void addSelection(int /*startOffset*/, int /*endOffset*/) override {}
+    void removeSelection(int /*selectionIndex*/) override {}
+    void setSelection(int /*selectionIndex*/, int /*startOffset*/, int /*endOffset*/) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int /*position*/) override {}
+    QString text(int startOffset, int endOffset) const override {
+        return words().mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return static_cast<int>(words().size()); }
+    // The text is drawn in one line across its place; each character is given an equal share.
+    QRect characterRect(int offset) const override {
+        const QRect place = rect();
+        const int count = characterCount();
+        if (offset < 0 || offset >= count || place.isEmpty()) {
+            return {};
+        }
+        const int left = place.left() + place.width() * offset / count;
+        const int right = place.left() + place.width() * (offset + 1) / count;
+        return {left, place.top(), right - left, place.height()};
+    }
+    int offsetAtPoint(const QPoint& point) const override {
+        const QRect place = rect();
+        if (!place.contains(point)) {
+            return -1;
+        }
+        return (point.x() - place.left()) * characterCount() / place.width();
+    }
+    void scrollToSubstring(int /*startIndex*/, int /*endIndex*/) override {}
+    QString attributes(int offset, int* startOffset, int* endOffset) const override {
+        *startOffset = offset;
+        *endOffset = offset;
+        return {};
+    }
 
     bool isValid() const override { return boardOf(container_) != nullptr; }
     QObject* object() const override { return nullptr; }
@@ -87,9 +130,7 @@ public:
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface* /*child*/) const override { return -1; }
     QAccessibleInterface* childAt(int /*x*/, int /*y*/) const override { return nullptr; }
-    QString text(QAccessible::Text t) const override {
-        return t == QAccessible::Name ? QString::fromStdString(seen().caption) : QString();
-    }
+    QString text(QAccessible::Text t) const override { return t == QAccessible::Name ? words() : QString(); }
     void setText(QAccessible::Text /*t*/, const QString& /*text*/) override {}
     // Where it is drawn, or would be while it is hidden: a client keeps the interfaces it first
     // learnt of an object, and one without a place could never be found on screen.
@@ -143,6 +184,8 @@ protected:
     QPointer<QWidget> container_;
 
 private:
+    QString words() const { return QString::fromStdString(seen().caption); }
+
     QAccessibleInterface* group_ = nullptr;
     Seen told_;
 };
@@ -160,7 +203,7 @@ public:
         if (type == QAccessible::ActionInterface && isButton()) {
             return static_cast<QAccessibleActionInterface*>(this);
         }
-        return nullptr;
+        return PaintedAccessible::interface_cast(type);
     }
     QStringList actionNames() const override {
         const Seen now = seen();

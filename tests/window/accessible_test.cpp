@@ -148,6 +148,13 @@ TEST_F(AccessibleTest, PaintedLabelsAreChildrenOfTheirContainersInReadingOrder) 
         EXPECT_EQ(label->role(), c.role) << c.name;
         EXPECT_EQ(label->state().invisible, !c.shown) << c.name;
         EXPECT_EQ(label->state().disabled, !c.enabled) << c.name;
+        // Its text is its name, for the readers that read a label's text.
+        ASSERT_NE(label->textInterface(), nullptr) << c.name;
+        QAccessibleTextInterface* text = label->textInterface();
+        EXPECT_EQ(text->text(0, text->characterCount()).toStdString(), c.name);
+        if (c.shown) {
+            EXPECT_TRUE(label->rect().contains(text->characterRect(text->characterCount() - 1))) << c.name;
+        }
         // Where it is drawn, hidden or not, so that a client that first meets it hidden still
         // learns it has a place; and what a client finds there while it shows.
         const QWidget* area = c.in == In::Powers ? widget(Ctl::Powers) : window.clientArea();
