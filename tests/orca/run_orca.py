@@ -24,8 +24,8 @@ def main():
         return real_open(file, mode, *args, **kwargs)
 
     loader = importlib.machinery.SourceFileLoader("orca_launcher", LAUNCHER)
-    spec = importlib.util.spec_from_loader("orca_launcher", loader)
-    launcher = importlib.util.module_from_spec(spec)
+    found = importlib.util.spec_from_loader("orca_launcher", loader)
+    launcher = importlib.util.module_from_spec(found)
     sys.argv[0] = LAUNCHER
     loader.exec_module(launcher)
     builtins.open = line_buffered
