@@ -140,7 +140,7 @@ for run in $(seq "$start_runs"); do
     if ((run < start_runs)); then
         stop "$baseline_pid"
     fi
-    launch yardstick "$yardstick" "$run"
+    launch yardstick "$yardstick" "$run" "${place[client_width]}" "${place[client_height]}"
     if ((run < start_runs)); then
         stop "$yardstick_pid"
     fi

@@ -91,6 +91,29 @@ void BM_SyncNothingChanged(benchmark::State& state) {
 }
 BENCHMARK(BM_SyncNothingChanged);
 
+// The same with a listener of the game's events on, as sound or speech is: each sync reads the
+// board's events once more. The difference from the one above is what a listener costs the window.
+void BM_SyncNothingChangedHeard(benchmark::State& state) {
+    struct Deaf : EventListener {
+        std::size_t times = 0;
+        void heard(const events::EventList& /*events*/, const Form1& /*board*/) override { ++times; }
+    };
+    Board board;
+    board.form = inPlay(board);
+    board.window.sync();
+    repaintNow(board.window);
+    Deaf deaf;
+    board.window.eventFeed().add(deaf);
+    for (auto _ : state) {
+        board.window.sync();
+    }
+    board.window.eventFeed().remove(deaf);
+    if (deaf.times == 0) {
+        state.SkipWithError("the listener heard nothing");
+    }
+}
+BENCHMARK(BM_SyncNothingChangedHeard);
+
 // The sync and repaint after one beat in play: the ball moves, and only what it left and
 // where it is now are painted again.
 void BM_SyncRepaintBeat(benchmark::State& state) {

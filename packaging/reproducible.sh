@@ -1,48 +1,44 @@
 #!/usr/bin/env bash
-# Builds the Debian package twice, as the README's Install commands do, from two clones of the
-# committed HEAD at different paths and with different file times, and compares the two .deb
-# files byte for byte. Usage: packaging/reproducible.sh. Needs what scripts/deps.sh test installs.
+# Builds the Debian package twice with the README's Install command, in a clone of the committed
+# HEAD, under Debian's reprotest, and compares the two .deb files byte for byte. The second build
+# differs from the first in everything a builder's machine can vary here:
+#   the build path, the umask (0022 and 0002; the command sets 022 for itself, and the package
+#   test checks that cpack refuses 027), the time zone (GMT+12 and GMT-14), the locale (C.UTF-8
+#   and fr_CH.UTF-8), the build time (one day later, through faketime), HOME, the number of CPUs,
+#   the kernel's name and version, address-space randomisation, the host and domain names, PATH
+#   and an extra environment variable. The clone's files all carry a time in 2001.
+# The build user stays the same, and so does the order of a folder's entries: reprotest varies
+# those only with other users and with disorderfs, which a build machine here does not have.
+# Usage: packaging/reproducible.sh. Needs what scripts/deps.sh test installs. Prints reprotest's
+# verdict, and diffoscope's report of the differences if there are any. Set JOBS (default 4) to
+# the number of CPUs the builds may use.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# package <clone>: the README's Install build there; the .deb's path on stdout.
-package() {
-    (
-        cd "$1"
-        cmake -S . -B build/pkg -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF &&
-            cmake --build build/pkg -j "${JOBS:-6}" &&
-            cd build/pkg && cpack -G DEB
-    ) >"$1.log" 2>&1 || {
-        tail -n 30 "$1.log" >&2
-        exit 1
-    }
-    ls "$1"/build/pkg/twinbreak_*.deb
+# The package is built exactly as the README says: its first command under "## Install".
+command=$(awk '/^## Install/ { section = 1; next }
+               section && /^## / { exit }
+               section && /^```sh/ { block = 1; next }
+               block { print; exit }' "$root/README.md")
+[[ $command == *cpack* ]] || {
+    echo "reproducible: no package command found under the README's Install heading" >&2
+    exit 1
 }
 
-# The second clone lies deeper, and its files carry an old time instead of the clone's.
-one=$work/one
-two=$work/a/much/longer/path/two
-git clone -q "$root" "$one"
-git clone -q "$root" "$two"
-find "$two" -path "$two/.git" -prune -o -exec touch -d '2001-02-03 04:05:06' {} +
-first=$(package "$one")
-second=$(package "$two")
+git clone -q "$root" "$work/source"
+find "$work/source" -path "$work/source/.git" -prune -o -exec touch -h -d '2001-02-03 04:05:06' {} +
 
-if cmp -s "$first" "$second"; then
-    echo "reproducible: $(basename "$first") is byte-identical from both builds ($(sha256sum <"$first" | cut -c1-16))"
-    exit 0
-fi
-echo "NOT reproducible: the two $(basename "$first") files differ" >&2
-# Which part differs: the control archive, the data archive, or a file in it.
-for deb in "$first" "$second"; do
-    mkdir -p "$deb.x/data" "$deb.x/control"
-    dpkg-deb -x "$deb" "$deb.x/data"
-    dpkg-deb -e "$deb" "$deb.x/control"
-done
-diff -r "$first.x" "$second.x" >&2 || true
-diff <(dpkg-deb -c "$first" | awk '{print $1, $2, $3, $4, $5, $6}') \
-    <(dpkg-deb -c "$second" | awk '{print $1, $2, $3, $4, $5, $6}') >&2 || true
-exit 1
+# The other locale, compiled into a folder of the run's own, so that the machine's are left alone.
+locales=$work/locales
+mkdir "$locales"
+localedef -i fr_CH -f UTF-8 "$locales/fr_CH.UTF-8"
+localedef -i C -f UTF-8 "$locales/C.UTF-8" 2>/dev/null || true
+
+cpus=$(seq -s, 0 $((${JOBS:-4} - 1)))
+echo "reproducible: building twice with: $command"
+LOCPATH=$locales taskset -c "$cpus" reprotest --verbosity 1 --min-cpus 1 \
+    --variations '+all,-user_group,-fileordering,time.faketimes=+1days,locales.locale=fr_CH.UTF-8' \
+    --store-dir "$work/result" -s "$work/source" "$command" 'build/pkg/twinbreak_*.deb' -- null

@@ -7,38 +7,45 @@ set -euo pipefail
 export DEBIAN_FRONTEND=noninteractive
 
 # Compiler, build tools, Qt (libgl-dev because Qt6Gui's CMake package wants the OpenGL
-# headers), the extra platform plugins, Qt's Wayland platform for desktops without X, and the
-# fonts the game draws with.
+# headers), the extra platform plugins, Qt's Wayland platform for desktops without X, SDL's
+# audio (which brings ALSA's headers), and the fonts the game draws with.
 play_packages=(
     g++ cmake ninja-build
     qt6-base-dev qt6-base-dev-tools libgl-dev qt6-qpa-plugins qt6-wayland
+    libsdl2-dev
     fonts-liberation2 fonts-comic-neue fonts-dejavu-core
 )
 # Tests, benchmarks, the release's default clang and its runtime for the sanitizer and fuzzer
 # passes, the validators of the desktop entry and the AppStream metadata, dpkg-shlibdeps and
 # file for the package test, a Wayland compositor to run the game under, what the
-# accessibility test runs beside the game, and what the arm64 replay is built and run with.
+# accessibility test runs beside the game, what the arm64 replay is built and run with, and what
+# the sound tests play the game with.
 test_packages=(
     "${play_packages[@]}"
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-dev valgrind xvfb xauth
     desktop-file-utils appstream dpkg-dev file
+    # The package's checks: lintian, readelf and objdump for its hardening, and the double
+    # build of packaging/reproducible.sh with the time it moves and the report of what differs.
+    lintian binutils reprotest faketime diffoscope-minimal
     weston
-    # The accessibility test: a session bus, the AT-SPI registry, a client and a window manager.
+    # The accessibility test: a session bus, the AT-SPI registry, a client, a window manager, and
+    # xkbcomp, which the client reads the display's keymap with.
     dbus-daemon dbus-bin at-spi2-core
     python3-pyatspi
-    openbox
+    openbox x11-xkb-utils
     # The screen reader test: Orca, its speech server with espeak-ng and the server's ALSA
-    # output, and xdotool, which types through XTest.
+    # output; xdotool, below, types its keys through XTest.
     orca speech-dispatcher speech-dispatcher-espeak-ng speech-dispatcher-audio-plugins espeak-ng
-    xdotool
     # The replay on arm64: a cross compiler for a static binary, and qemu to run it.
     g++-aarch64-linux-gnu qemu-user-static
+    # The sound tests: keys to the game, the played file read back, and a private sound server.
+    xdotool sox pipewire pipewire-pulse wireplumber pulseaudio-utils
 )
 # The whole-program benchmark drives the game on Xvfb: xdotool, xdpyinfo, import and strace.
 bench_packages=(
     "${test_packages[@]}"
-    xdotool x11-utils imagemagick strace
+    x11-utils imagemagick strace
     # The key-to-screen client (XTest, DAMAGE), and XWayland to measure the X flush under weston.
     libxtst-dev libxdamage-dev xwayland
 )

@@ -74,22 +74,25 @@ constexpr const Handlers& handlersOf(Ctl control) {
 }
 
 // Every push button that lies on a panel is a click target, and every item of the menu a command.
-static_assert([] {
-    bool listed = true;
-    scene::forEachObject([&](const auto& entry) {
-        if constexpr (std::is_same_v<typename std::remove_cvref_t<decltype(entry)>::type, PushButton>) {
-            bool found = !containerOf(entry.control).has_value();
-            for (const ClickTarget& target : ClickTargets) {
-                found = found || target.control == entry.control;
+static_assert(
+    [] {
+        bool listed = true;
+        scene::forEachObject([&](const auto& entry) {
+            if constexpr (std::is_same_v<typename std::remove_cvref_t<decltype(entry)>::type, PushButton>) {
+                bool found = !containerOf(entry.control).has_value();
+                for (const ClickTarget& target : ClickTargets) {
+                    found = found || target.control == entry.control;
+                }
+                listed = listed && found;
             }
-            listed = listed && found;
-        }
-    });
-    std::size_t items = 0;
-    scene::forEachMember([&](const auto& entry) {
-        items += std::is_same_v<typename std::remove_cvref_t<decltype(entry)>::type, MenuItem> ? 1 : 0;
-    });
-    return listed && items == MenuCommands.size() + 1; // and the menu Vbf itself
-}());
+        });
+        std::size_t items = 0;
+        scene::forEachMember([&](const auto& entry) {
+            items += std::is_same_v<typename std::remove_cvref_t<decltype(entry)>::type, MenuItem> ? 1 : 0;
+        });
+        return listed && items == MenuCommands.size() + 1; // and the menu Vbf itself
+    }(),
+    "every push button on a panel is in ClickTargets and every menu item in MenuCommands "
+    "(src/board/clickables.h)");
 
 } // namespace design

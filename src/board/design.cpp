@@ -16,7 +16,7 @@ std::string blanks(std::size_t n) {
 
 // "Comic Sans MS" 12 bold, the side panel's counters.
 const Font CounterFont{.Name = "Comic Sans MS", .Size = 12, .Bold = true};
-const Font PanelCaptionFont{.Name = "Narkisim", .Size = 15.75F, .Charset = 177};
+const Font PanelCaptionFont{.Name = "Narkisim", .Size = 15.75F};
 const Font PanelButtonFont{.Name = "Arial", .Size = 11.25F, .Bold = true};
 const Font OptionFont{.Name = "Comic Sans MS", .Size = 8.25F};
 
@@ -207,7 +207,7 @@ Form1::Form1(Platform& platform)
                            .Width = 2430,
                            .Height = 3690,
                            .Caption = blanks(17) + "Powers" + blanks(19),
-                           .font = Font{.Name = "MS Sans Serif", .Size = 9.75F, .Charset = 178}},
+                           .font = Font{.Name = "MS Sans Serif", .Size = 9.75F}},
                    .Difficult_fm{panel(2520, 4635, blanks(9) + "Select Difficulty Level" + blanks(12), true)},
                    .G_over_fm{panel(2520, 4635, blanks(10) + "Game Over Continue?" + blanks(9), false)},
                    .Complete_fm{panel(3150, 3795, blanks(11) + "Congratulation!" + blanks(8), false)},
@@ -216,8 +216,7 @@ Form1::Form1(Platform& platform)
                    .Cmd_Start{panelButton(2730, 1785, 1485, 435, "Start", PanelButtonFont)},
                    .Command2{panelButton(105, 1785, 1800, 435, "Yes", PanelButtonFont)},
                    .Command3{panelButton(2730, 1785, 1800, 435, "No", PanelButtonFont)},
-                   .Cmdlevel{
-                       panelButton(210, 840, 1590, 540, "Next Level", Font{.Size = 9.75F, .Charset = 178})},
+                   .Cmdlevel{panelButton(210, 840, 1590, 540, "Next Level", Font{.Size = 9.75F})},
                    .VB_Replay{panelButton(1995, 840, 1590, 540, "Replay")},
                    .Cmd_Menu{panelButton(210, 1785, 1590, 540, "Menu")},
                    .VB_Exit2{panelButton(1995, 1785, 1590, 540, "Exit Game")},

@@ -130,7 +130,11 @@ constexpr std::string_view nameOf(Ctl control) {
     });
     return name;
 }
-template <class M> constexpr std::string_view nameOf(M Form1::*member) {
+// A pointer to a member names Form1Members, where the member is declared, or Form1 once
+// converted: both are taken.
+template <class M, class C>
+requires std::is_base_of_v<C, Form1>
+constexpr std::string_view nameOf(M C::*member) {
     std::string_view name;
     forEachMember([&](const auto& entry) {
         if constexpr (std::is_same_v<typename std::remove_cvref_t<decltype(entry)>::type, M>) {

@@ -87,6 +87,7 @@ inline constexpr std::array<Power, 5> Table{{
      false},
     {"TnT (f5)"},
 }};
-static_assert(Table.size() == std::tuple_size_v<decltype(Form1::Magics)>, "a power per label");
+static_assert(Table.size() == std::tuple_size_v<decltype(Form1::Magics)>,
+              "a power in powers::Table (src/board/powers.h) for each label");
 
 } // namespace powers

@@ -37,10 +37,9 @@ struct Font {
     float Size = 8.25F; // points
     bool Bold = false;
     bool Italic = false;
-    int Charset = 0; // 177 Hebrew, 178 Arabic
 
     bool operator==(const Font&) const = default;
-    auto tie() const { return std::tie(Name, Size, Bold, Italic, Charset); }
+    constexpr auto tie() const { return std::tie(Name, Size, Bold, Italic); }
 };
 
 enum class ShapeKind : std::uint8_t { Rectangle, Oval };
@@ -56,7 +55,7 @@ struct Shape {
     int BorderWidth = 1; // pixels
 
     bool operator==(const Shape&) const = default;
-    auto tie() const {
+    constexpr auto tie() const {
         return std::tie(Left, Top, Width, Height, Visible, Kind, FillSolid, FillColor, BorderColor,
                         BorderWidth);
     }
@@ -69,7 +68,7 @@ struct Line {
     int BorderWidth = 1; // pixels
 
     bool operator==(const Line&) const = default;
-    auto tie() const { return std::tie(X1, Y1, X2, Y2, Visible, BorderColor, BorderWidth); }
+    constexpr auto tie() const { return std::tie(X1, Y1, X2, Y2, Visible, BorderColor, BorderWidth); }
 };
 
 // A picture box with the default sunken 3-D border; the paddles.
@@ -80,7 +79,7 @@ struct PictureBox {
     Colour BackColor = colours::ButtonFace;
 
     bool operator==(const PictureBox&) const = default;
-    auto tie() const { return std::tie(Left, Top, Width, Height, Visible, Enabled, BackColor); }
+    constexpr auto tie() const { return std::tie(Left, Top, Width, Height, Visible, Enabled, BackColor); }
 };
 
 // A push button of the graphical style: its face is painted in BackColor.
@@ -94,7 +93,7 @@ public:
     Font font;
 
     bool operator==(const PushButton&) const = default;
-    auto tie() const {
+    constexpr auto tie() const {
         return std::tie(Left, Top, Width, Height, Visible, Enabled, Caption, BackColor, font);
     }
 };
@@ -112,7 +111,7 @@ struct Label {
     Font font;
 
     bool operator==(const Label&) const = default;
-    auto tie() const {
+    constexpr auto tie() const {
         return std::tie(Left, Top, Width, Height, Visible, Enabled, Caption, ForeColor, BackColor,
                         Transparent, alignment, AutoSize, font);
     }
@@ -129,7 +128,7 @@ struct OptionButton {
     Font font;
 
     bool operator==(const OptionButton&) const = default;
-    auto tie() const {
+    constexpr auto tie() const {
         return std::tie(Left, Top, Width, Height, Visible, Enabled, Caption, Value, BackColor, ForeColor,
                         font);
     }
@@ -145,7 +144,7 @@ struct Frame {
     Font font;
 
     bool operator==(const Frame&) const = default;
-    auto tie() const {
+    constexpr auto tie() const {
         return std::tie(Left, Top, Width, Height, Visible, Enabled, Caption, BackColor, ForeColor, font);
     }
 };
@@ -159,15 +158,14 @@ struct Image {
     Picture picture = Picture::None;
 
     bool operator==(const Image&) const = default;
-    auto tie() const { return std::tie(Left, Top, Width, Height, Visible, picture); }
+    constexpr auto tie() const { return std::tie(Left, Top, Width, Height, Visible, picture); }
 };
 
 struct Timer {
     bool Enabled = false;
-    int Interval = 1; // ms asked for; the platform raises it to its beat
 
     bool operator==(const Timer&) const = default;
-    auto tie() const { return std::tie(Enabled, Interval); }
+    constexpr auto tie() const { return std::tie(Enabled); }
 };
 
 struct MenuItem {
@@ -177,7 +175,7 @@ struct MenuItem {
     bool Enabled = true;
 
     bool operator==(const MenuItem&) const = default;
-    auto tie() const { return std::tie(Caption, Shortcut, Visible, Enabled); }
+    constexpr auto tie() const { return std::tie(Caption, Shortcut, Visible, Enabled); }
 };
 
 namespace scene_check {
@@ -206,8 +204,10 @@ template <class T> constexpr bool tiesEveryProperty() {
 }
 
 static_assert(tiesEveryProperty<Font>() && tiesEveryProperty<Shape>() && tiesEveryProperty<Line>() &&
-              tiesEveryProperty<PictureBox>() && tiesEveryProperty<PushButton>() &&
-              tiesEveryProperty<Label>() && tiesEveryProperty<OptionButton>() && tiesEveryProperty<Frame>() &&
-              tiesEveryProperty<Image>() && tiesEveryProperty<Timer>() && tiesEveryProperty<MenuItem>());
+                  tiesEveryProperty<PictureBox>() && tiesEveryProperty<PushButton>() &&
+                  tiesEveryProperty<Label>() && tiesEveryProperty<OptionButton>() &&
+                  tiesEveryProperty<Frame>() && tiesEveryProperty<Image>() && tiesEveryProperty<Timer>() &&
+                  tiesEveryProperty<MenuItem>(),
+              "every property of a scene type is in its tie() (src/board/scene.h)");
 
 } // namespace scene_check

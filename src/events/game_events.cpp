@@ -27,10 +27,6 @@ template <class T> std::uint8_t small(T bits) {
 
 using Bits = std::uint64_t; // bit i: the case holds for the object, or the power, with index i
 
-struct Place {
-    float x, y;
-};
-
 template <class T> Place centreOf(const T& object) {
     return {object.Left + object.Width / 2, object.Top + object.Height / 2};
 }
@@ -51,6 +47,7 @@ struct Change {
     const Glance& was;
     const Glance& now;
     const Form1& board;
+    Place ballWas;
 
     bool inFlight() const { return now.ballShown && now.step[0] != 0 && now.step[1] != 0; }
     bool launched() const {
@@ -72,7 +69,7 @@ struct Change {
     // next tick ends that phase again.
     bool noPanel() const { return !now.over && !now.complete && !now.choosing; }
     Bits one(bool holds) const { return holds ? 1U : 0U; }
-    Place ball() const { return {now.ballX, now.ballY}; }
+    Place ball() const { return centreOf(board.CCL); }
     Place field() const { return centreOf(board.GScreen); }
 };
 
@@ -151,9 +148,7 @@ constexpr std::array<Case, 18> Cases{{
      [](const Change& c) -> Bits { return c.was.on & ~c.now.on & c.now.spent & TimedPowers; }, atBall, own},
     // The ball is seated on the paddle again at once; it was lost where it was last seen.
     {Kind::LifeLost, 1, [](const Change& c) -> Bits { return c.one(c.now.lives < c.was.lives); },
-     [](const Change& c, std::size_t /*i*/) {
-         return Place{c.was.ballX, c.was.ballY};
-     },
+     [](const Change& c, std::size_t /*i*/) { return c.ballWas; },
      [](const Change& c, std::size_t /*i*/) { return static_cast<std::int16_t>(c.now.lives); }},
     {Kind::GameOver, 1, [](const Change& c) -> Bits { return c.one(!c.was.over && c.now.over); }, atField,
      none},
@@ -252,31 +247,36 @@ Glance Glance::of(const Form1& board) {
     g.complete = board.Complete_fm.Visible;
     g.pauseShown = board.Label7.Visible;
     g.step = board.Ball_Step;
-    const Place centre = centreOf(ball);
-    g.ballX = centre.x;
-    g.ballY = centre.y;
     g.lives = board.Lives;
     g.level = board.Level_No;
     return g;
 }
 
+void Reader::reset(const Form1& board) {
+    was_ = Glance::of(board);
+    ballWas_ = centreOf(board.CCL);
+}
+
 EventList Reader::read(const Form1& board) {
     const Glance now = Glance::of(board);
     EventList list;
-    const Change change{was_, now, board};
-    for (const Case& row : Cases) {
-        std::uint64_t holds = row.holds(change);
-        if (row.width < 64) {
-            holds &= (1ULL << row.width) - 1;
-        }
-        while (holds != 0) {
-            const auto i = static_cast<std::size_t>(std::countr_zero(holds));
-            holds &= holds - 1;
-            const Place at = row.where(change, i);
-            list.push_back({row.kind, at.x, at.y, row.index(change, i)});
+    if (!(now == was_)) {
+        const Change change{was_, now, board, ballWas_};
+        for (const Case& row : Cases) {
+            Bits holds = row.holds(change);
+            if (row.width < 64) {
+                holds &= (Bits{1} << row.width) - 1;
+            }
+            while (holds != 0) {
+                const auto i = static_cast<std::size_t>(std::countr_zero(holds));
+                holds &= holds - 1;
+                const Place at = row.where(change, i);
+                list.push_back({row.kind, at.x, at.y, row.index(change, i)});
+            }
         }
     }
     was_ = now;
+    ballWas_ = centreOf(board.CCL);
     return list;
 }
 

@@ -101,21 +101,28 @@ struct Glance {
     bool pauseShown = false;     // Label7 ("Pause") shown
     bool ballShown = false;      // CCL shown
     std::array<std::int16_t, 2> step{};
-    float ballX = 0, ballY = 0; // the ball's centre
     std::uint8_t lives = 0;
     std::uint8_t level = 0;
 
+    // Two equal glances name nothing: every case needs something in them to change. Where the
+    // ball is only says where an event happened, so it is kept beside them.
+    bool operator==(const Glance&) const = default;
     static Glance of(const Form1& board);
+};
+
+struct Place {
+    float x = 0, y = 0;
 };
 
 class Reader {
 public:
-    explicit Reader(const Form1& board) : was_(Glance::of(board)) {} // takes the first glance
-    void reset(const Form1& board) { was_ = Glance::of(board); }     // a fresh glance, naming nothing
+    explicit Reader(const Form1& board) { reset(board); } // takes the first glance
+    void reset(const Form1& board);                       // a fresh glance, naming nothing
     EventList read(const Form1& board); // what happened since the last glance; then glances again
 
 private:
     Glance was_;
+    Place ballWas_; // the ball's centre at the last glance: where a lost ball was last seen
 };
 
 } // namespace events

@@ -4,7 +4,7 @@
 #include "board/members.h"
 #include "window/board_window.h"
 #include "window/scene_art.h"
-#include "window/scene_kinds.h"
+#include "window/scene_slots.h"
 #include "window/scene_widgets.h"
 
 #include <QAccessible>

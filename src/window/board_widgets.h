@@ -1,7 +1,7 @@
 #pragma once
 
 #include "board/design.h"
-#include "window/scene_kinds.h"
+#include "window/scene_slots.h"
 
 #include <QRect>
 #include <QSize>

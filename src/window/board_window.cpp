@@ -22,10 +22,11 @@ constexpr Qt::WindowFlags Flags = Qt::Window | Qt::WindowTitleHint | Qt::WindowS
 
 BoardWindow::BoardWindow(Form1& form, Platform& platform)
     : QMainWindow(nullptr, Flags), form_(loaded(form)), platform_(platform), widgets_(*this),
-      menu_(*this, form_, [this] { sync(); }), scene_(*this, form_, widgets_, menu_),
+      menu_(*this, form_, [this] { sync(); }), options_(*menuBar()), scene_(*this, form_, widgets_, menu_),
       painter_(scene_, pictures_), labelButtons_(form_, scene_, widgets_.surface(), [this] { sync(); }),
       focus_(*this, form_, widgets_, [this] { return focusNextPrevChild(true); }),
       gameKeys_(*this, form_, [this] { sync(); }) {
+    gameKeys_.alsoTriggers(options_.sound());
     widgets_.surface().setContentPainter(
         [this](QPainter& p, const QRect& exposed) { painter_.paintClient(p, exposed); });
     scene::forEachObject([&](const auto& entry) {
@@ -46,11 +47,17 @@ BoardWindow::BoardWindow(Form1& form, Platform& platform)
 }
 
 void BoardWindow::beat() {
+    // Every handler syncs as it returns, and a message box syncs before it waits, so only the
+    // ticks can have changed the scene since the last sync.
+    const tick_writes::Table& writes =
+        tick_writes::ofBeat(form_.Timer1.Enabled, form_.Timer2.Enabled, form_.Timer3.Enabled);
     form_.Beat();
-    sync();
+    scene_.syncAfterBeat(writes);
+    afterSync();
+    events_.after();
 }
 
-// Every event ends here, a beat or a handler, so the players of events hear them from here.
+// Every event ends here or in beat(), so the players of events hear them from here.
 void BoardWindow::sync() {
     syncAll(false);
     events_.after();
@@ -58,6 +65,10 @@ void BoardWindow::sync() {
 
 void BoardWindow::syncAll(bool all) {
     scene_.sync(all);
+    afterSync();
+}
+
+void BoardWindow::afterSync() {
     const bool accessible = QAccessible::isActive();
     if (accessible) {
         board_accessible::renewShown(*this, QAccessible::updateAccessibility);
@@ -65,6 +76,13 @@ void BoardWindow::syncAll(bool all) {
     focus_.settle();
     if (accessible) {
         board_accessible::announce(*this, QAccessible::updateAccessibility);
+    }
+    const bool wanted = form_.Timer1.Enabled || form_.Timer2.Enabled || form_.Timer3.Enabled;
+    if (wanted != wantsBeats_) {
+        wantsBeats_ = wanted;
+        if (beatsWanted_) {
+            beatsWanted_(wanted);
+        }
     }
 }
 

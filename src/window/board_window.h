@@ -9,6 +9,7 @@
 #include "window/event_feed.h"
 #include "window/game_key_filter.h"
 #include "window/label_buttons.h"
+#include "window/options_menu.h"
 #include "window/scene_art.h"
 #include "window/scene_painter.h"
 #include "window/scene_sync.h"
@@ -17,6 +18,8 @@
 #include <QMainWindow>
 #include <QMargins>
 #include <QRegion>
+
+#include <functional>
 
 // The board window. It draws the game's scene and hands the player's input to the game's
 // handlers; after every event it brings the widgets to the scene, in that one direction. It owns
@@ -28,8 +31,12 @@ public:
     // ends the program through the platform.
     BoardWindow(Form1& form, Platform& platform);
 
-    void beat(); // one beat of the game's timers, then the sync
+    void beat(); // one beat of the game's timers, then the sync of what they may have written
     void sync(); // applies what changed in the scene since the last sync
+    // Whether a timer is enabled, so that a beat can do anything; as of the last sync. `changed`
+    // is told each time that turns, so the beats can stop while no timer runs.
+    bool wantsBeats() const { return wantsBeats_; }
+    void onBeatsWanted(std::function<void(bool)> changed) { beatsWanted_ = std::move(changed); }
     // The game's focus request; it takes effect at the end of the next sync, once the button's
     // panel is shown.
     void focusButton(const PushButton& button) { focus_.request(button); }
@@ -53,6 +60,9 @@ public:
     bool ready() const { return ready_; }
     // What happened in the game, for sound and speech to play: see window/event_feed.h.
     EventFeed& eventFeed() { return events_; }
+    // Sound and Ball Tone, for the sound to follow.
+    OptionsMenu& options() { return options_; }
+    const OptionsMenu& options() const { return options_; }
 
     // Where a client area goes so that the whole window, frame and all, is centred on the screen.
     static QRect centredClient(QSize client, QMargins frame, const QRect& screen) {
@@ -66,6 +76,7 @@ protected:
 
 private:
     void syncAll(bool all);
+    void afterSync();
 
     bool ready_ = false; // first, so that it is false from the first widget made
     Form1& form_;
@@ -74,6 +85,7 @@ private:
     art::Pictures pictures_{clientPixels()};
     BoardWidgets widgets_;
     BoardMenu menu_;
+    OptionsMenu options_; // after File in the menu bar
     SceneSync scene_;
     ScenePainter painter_;
     LabelButtons labelButtons_;
@@ -81,5 +93,7 @@ private:
     WindowPlacement placement_;
     GameKeyFilter gameKeys_;
     EventFeed events_{form_};
+    bool wantsBeats_ = true;
+    std::function<void(bool)> beatsWanted_;
     BoardSpeech speech_{*this}; // after the feed it listens to
 };

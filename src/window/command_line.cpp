@@ -19,10 +19,14 @@ Outcome read(const QStringList& arguments, const QString& version) {
                                   QStringLiteral("Print this help and exit."));
     const QCommandLineOption versionOption({QStringLiteral("v"), QStringLiteral("version")},
                                            QStringLiteral("Print the version and exit."));
+    const QCommandLineOption mute(
+        QStringLiteral("mute"),
+        QStringLiteral("Start with Sound off (Options > Sound, or M, switches it on)."));
     // Qt programs take options such as -platform with one dash; name them whole when refusing.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.addOption(help);
     parser.addOption(versionOption);
+    parser.addOption(mute);
 
     const QString program =
         arguments.isEmpty() ? QStringLiteral("twinbreak") : QFileInfo(arguments.first()).fileName();
@@ -47,17 +51,17 @@ Outcome read(const QStringList& arguments, const QString& version) {
     if (parser.isSet(versionOption)) {
         return Outcome{.out = QStringLiteral("TwinBreak ") + version + QStringLiteral("\n")};
     }
-    return Outcome{.start = true};
+    return Outcome{.start = true, .settings = {.mute = parser.isSet(mute)}};
 }
 
-std::optional<int> handle(int argc, char* argv[], const char* version) {
+std::variant<Settings, int> handle(int argc, char* argv[], const char* version) {
     QStringList arguments;
     for (int i = 0; i < argc; ++i) {
         arguments << QString::fromLocal8Bit(argv[i]);
     }
     const Outcome outcome = read(arguments, QString::fromUtf8(version));
     if (outcome.start) {
-        return std::nullopt;
+        return outcome.settings;
     }
     std::fputs(outcome.out.toLocal8Bit().constData(), stdout);
     std::fputs(outcome.err.toLocal8Bit().constData(), stderr);

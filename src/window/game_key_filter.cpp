@@ -3,6 +3,7 @@
 #include "board/form1.h"
 #include "board/rules.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -130,6 +131,14 @@ void GameKeyFilter::deliver(const QKeyEvent& key) {
         form_.Form_KeyUp(code, shift);
     }
     afterKey_();
+    if (press && !key.isAutoRepeat()) {
+        const QKeySequence pressed(key.keyCombination());
+        for (QAction* action : shared_) {
+            if (action->isEnabled() && action->shortcut() == pressed) {
+                action->trigger();
+            }
+        }
+    }
 }
 
 void GameKeyFilter::releaseHeldKeys() {

@@ -7,6 +7,7 @@
 #include <vector>
 
 class Form1;
+class QAction;
 class QKeyEvent;
 class QWidget;
 
@@ -31,6 +32,10 @@ public:
     GameKeyFilter(QWidget& window, Form1& form, std::function<void()> afterKey);
     // While a key is down, tells the game that it came up; for when the window loses the keyboard.
     void releaseHeldKeys();
+    // An action whose shortcut is a key the game hears too: a press of it (not a repeat) triggers
+    // the action once the game has heard it. The action's own shortcut context must keep Qt from
+    // taking the key first, as Qt::WidgetShortcut on a menu's action does.
+    void alsoTriggers(QAction& action) { shared_.push_back(&action); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -43,4 +48,5 @@ private:
     Form1& form_;
     std::function<void()> afterKey_;
     std::vector<std::int16_t> held_; // keys the game has seen go down and not yet up
+    std::vector<QAction*> shared_;   // see alsoTriggers
 };

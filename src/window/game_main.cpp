@@ -2,10 +2,12 @@
 
 #include "board/form1.h"
 #include "window/app_info.h"
+#include "window/audio_output.h"
 #include "window/beat_clock.h"
 #include "window/board_window.h"
 #include "window/command_line.h"
 #include "window/display_check.h"
+#include "window/game_sound.h"
 #include "window/plain_style.h"
 #include "window/qt_platform.h"
 #include "window/scene_art.h"
@@ -22,6 +24,7 @@
 #include <future>
 #include <malloc.h>
 #include <optional>
+#include <variant>
 
 namespace {
 
@@ -71,13 +74,21 @@ bool wanted(const char* variable) {
 
 int runGame(int argc, char* argv[], const BeatHook& beforeEachBeat) {
     // --help and --version answer without a display.
-    if (const std::optional<int> done = cli::handle(argc, argv, twinbreak::Version)) {
+    const std::variant<cli::Settings, int> command = cli::handle(argc, argv, twinbreak::Version);
+    if (const int* done = std::get_if<int>(&command)) {
         return *done;
     }
+    const cli::Settings settings = std::get<cli::Settings>(command);
     endOnSignals();
+    // Before any thread starts: it sets the environment the sound server's client library reads.
+    audio::nameStream("TwinBreak", twinbreak::AppId);
     // The font worker, the picture decoder and Qt's X event reader would each get a malloc arena
     // of their own; their few allocations go as well to the main one.
     mallopt(M_ARENA_MAX, 1);
+    // Frames go to the X server in the request itself rather than through shared memory: for
+    // regions the size of ours it costs the game and the server less, and shared memory makes Qt
+    // wait for a round trip on every frame that overlaps the last. A player's own setting stands.
+    setenv("QT_XCB_NO_MITSHM", "1", 0);
 
     std::optional<display::PlatformGuard> platformGuard(std::in_place,
                                                         [](const char* name) { return std::getenv(name); });
@@ -105,7 +116,16 @@ int runGame(int argc, char* argv[], const BeatHook& beforeEachBeat) {
     Form1 form(platform);
     BoardWindow window(form, platform);
     fontList.wait();
-    platform.attach(&window, [&window](const PushButton& button) { window.focusButton(button); });
+    platform.attach(
+        &window, [&window](const PushButton& button) { window.focusButton(button); },
+        [&window] { window.sync(); });
+    // Muted, Sound starts unchecked and the device stays closed until it is checked.
+    window.options().sound().setChecked(!settings.mute);
+    GameSound sound(window.eventFeed(), !settings.mute);
+    sound.follow(window.options());
+    if (wanted("TWINBREAK_SOUND_LOG")) {
+        sound.logTo(std::getenv("TWINBREAK_SOUND_LOG"));
+    }
     BeatClock clock([&] {
         if (beforeEachBeat) {
             beforeEachBeat(form);
@@ -120,8 +140,13 @@ int runGame(int argc, char* argv[], const BeatHook& beforeEachBeat) {
         firstFrame.emplace(*window.clientArea());
     }
 
+    // No timer runs, no beat comes: the program sleeps through a pause or a game over.
+    window.onBeatsWanted([&clock](bool wanted) { wanted ? clock.resume() : clock.stop(); });
     window.show();
     clock.start();
+    if (!window.wantsBeats()) {
+        clock.stop();
+    }
     QApplication::exec();
     return 0;
 }

@@ -2,7 +2,7 @@
 
 #include "board/clickables.h"
 #include "window/board_input.h"
-#include "window/scene_kinds.h"
+#include "window/scene_slots.h"
 #include "window/scene_sync.h"
 #include "window/scene_widgets.h"
 

@@ -69,9 +69,11 @@ std::chrono::system_clock::time_point offsetRefreshAfter(std::chrono::system_clo
 
 QtPlatform::QtPlatform(std::function<void()> end) : end_(std::move(end)) {}
 
-void QtPlatform::attach(QWidget* window, std::function<void(const PushButton&)> focus) {
+void QtPlatform::attach(QWidget* window, std::function<void(const PushButton&)> focus,
+                        std::function<void()> show) {
     window_ = window;
     focus_ = std::move(focus);
+    show_ = std::move(show);
 }
 
 std::chrono::seconds QtPlatform::utcOffsetAt(std::chrono::system_clock::time_point now) {
@@ -122,6 +124,9 @@ void QtPlatform::MsgBox(const std::string& text, const std::string& title) {
     box.setWindowTitle(title.empty() ? QStringLiteral("TwinBreak") : QString::fromStdString(title));
     box.setStandardButtons(QMessageBox::Ok);
     box.button(QMessageBox::Ok)->setIcon(QIcon()); // a plain OK, as on the desktop the game was made for
+    if (show_) {
+        show_();
+    }
     box.exec();
 }
 

@@ -42,8 +42,11 @@ public:
     // `end` ends the program; main's flushes and leaves at once, tests record the call.
     explicit QtPlatform(std::function<void()> end);
 
-    // The window that message boxes belong to, and how a push button is given the focus.
-    void attach(QWidget* window, std::function<void(const PushButton&)> focus);
+    // The window that message boxes belong to, how a push button is given the focus, and how the
+    // window shows the scene as it stands: done before a box waits, since the handler that opened
+    // it has not synced yet and the beats go on behind it.
+    void attach(QWidget* window, std::function<void(const PushButton&)> focus,
+                std::function<void()> show = {});
 
     float SecondsSinceMidnight() override;
     std::uint8_t SecondOfMinute() override;
@@ -61,6 +64,7 @@ private:
     std::function<void()> end_;
     QWidget* window_ = nullptr;
     std::function<void(const PushButton&)> focus_;
+    std::function<void()> show_;
     Random24 random_;
     std::chrono::seconds utcOffset_{0};
     std::chrono::system_clock::time_point offsetExpires_{};

@@ -2,7 +2,7 @@
 
 #include "board/members.h"
 #include "window/scene_art.h"
-#include "window/scene_kinds.h"
+#include "window/scene_slots.h"
 #include "window/scene_sync.h"
 
 #include <QPainter>

@@ -114,16 +114,38 @@ void SceneSync::sync(bool all) {
         shown_.Caption = form_.Caption;
     }
     menu_.sync(form_, shown_, all);
+    syncObjects(nullptr, all);
+}
+
+void SceneSync::syncAfterBeat(const tick_writes::Table& writes) {
+    lastRepaint_ = QRegion();
+    syncObjects(&writes, false);
+}
+
+void SceneSync::syncObjects(const tick_writes::Table* writes, bool all) {
     // Most beats change nothing or little: each kind of object is compared in a loop of its own,
     // and only an object that differs from its drawn copy goes on to its widget.
+    const auto differ = [&](Ctl control, const auto& now, const auto& was) {
+        if (writes == nullptr) {
+            return all || !(now == was);
+        }
+        const tick_writes::Properties which = (*writes)[static_cast<std::size_t>(control)];
+        return tick_writes::differIn(now, was, which);
+    };
+    const auto compared = [&](Ctl control) {
+        return writes == nullptr || (*writes)[static_cast<std::size_t>(control)] != 0;
+    };
     scene::forEachObject([&](const auto& entry) {
         using T = EntryElement<decltype(entry)>;
         if constexpr (design::IsWindowed<T>) {
+            if (!compared(entry.control)) {
+                return;
+            }
             const auto& now = form_.*entry.member;
             auto& was = shown_.*entry.member;
             using Elements = scene::Elements<std::remove_cvref_t<decltype(now)>>;
             for (std::size_t i = 0; i < Elements::count; ++i) {
-                if (all || !(Elements::at(now, i) == Elements::at(was, i))) {
+                if (differ(entry.control, Elements::at(now, i), Elements::at(was, i))) {
                     const SceneRef ref{entry.control, static_cast<std::uint8_t>(i)};
                     syncWindowed(*widgets_.widgetOf(ref), ref, Elements::at(now, i), Elements::at(was, i),
                                  all);
@@ -136,11 +158,14 @@ void SceneSync::sync(bool all) {
     scene::forEachObject([&](const auto& entry) {
         using T = EntryElement<decltype(entry)>;
         if constexpr (design::IsWindowless<T>) {
+            if (!compared(entry.control)) {
+                return;
+            }
             const auto& now = form_.*entry.member;
             auto& was = shown_.*entry.member;
             using Elements = scene::Elements<std::remove_cvref_t<decltype(now)>>;
             for (std::size_t i = 0; i < Elements::count; ++i) {
-                if (!all && Elements::at(now, i) == Elements::at(was, i)) {
+                if (!differ(entry.control, Elements::at(now, i), Elements::at(was, i))) {
                     continue;
                 }
                 art::LabelArt* text = nullptr;

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "board/form1.h"
+#include "board/tick_writes.h"
 #include "window/scene_art.h"
-#include "window/scene_kinds.h"
+#include "window/scene_slots.h"
 
 #include <QRegion>
 
@@ -21,6 +22,9 @@ public:
 
     // Applies what changed since the last sync, or everything.
     void sync(bool all);
+    // After a beat, when nothing else has changed the scene since the last sync: compares only the
+    // properties the beat's ticks may have written, and applies the objects that changed.
+    void syncAfterBeat(const tick_writes::Table& writes);
 
     // The scene as the widgets and the painting show it, as of the last sync.
     const Form1& shown() const { return shown_; }
@@ -34,6 +38,8 @@ public:
     const QRegion& lastRepaint() const { return lastRepaint_; }
 
 private:
+    // Compares the objects and properties that `writes` lists, or every one when it is null.
+    void syncObjects(const tick_writes::Table* writes, bool all);
     template <class T> void syncWindowed(QWidget& widget, SceneRef ref, const T& now, T& was, bool all);
     template <class T>
     void syncWindowless(QWidget& container, const T& now, T& was, bool all, art::LabelArt* text);

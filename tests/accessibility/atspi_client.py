@@ -5,6 +5,9 @@ ball with Ctrl and hears the play clock run, then ends the program with Exit. Ev
 bounded; the first thing that is not as a player needs it fails the run with a message.
 """
 
+import os
+import re
+import subprocess
 import sys
 import time
 
@@ -66,6 +69,18 @@ def expect(root, name, role):
     if node is None:
         fail("no %s named %r; the tree has: %s" % (role_name(role), name, sorted({n.name for n in walk(root)})))
     return node
+
+
+def keycode(keysym):
+    """The key code that types keysym on this display, read from the display's own keymap."""
+    keymap = subprocess.run(
+        ["xkbcomp", "-xkb", os.environ["DISPLAY"], "-"], capture_output=True, text=True, check=True
+    ).stdout
+    codes = dict(re.findall(r"^\s*<(\w+)>\s*=\s*(\d+);", keymap, re.M))
+    for key, symbols in re.findall(r"^\s*key\s+<(\w+)>\s*\{([^}]*)\}", keymap, re.M):
+        if re.search(r"\b%s\b" % keysym, symbols) and key in codes:
+            return int(codes[key])
+    fail("no key of this display types %s" % keysym)
 
 
 def has(node, state):
@@ -145,13 +160,21 @@ def main():
     pyatspi.Registry.registerEventListener(on_name, "object:property-change:accessible-name")
     frame = board.parent
     wait_for("the board's window to have the keyboard", lambda: has(frame, pyatspi.STATE_ACTIVE))
-    time.sleep(0.5)  # a player's moment after Start: the ball has settled on the paddle
-    # By key code: the registry types no modifier given as a key symbol. Xvfb's keyboard is
-    # the evdev one, whose left Ctrl is 37.
-    control_l = 37
-    pyatspi.Registry.generateKeyboardEvent(control_l, None, pyatspi.KEY_PRESSRELEASE)
-    GLib.timeout_add(int(PATIENCE * 1000), pyatspi.Registry.stop)
+    # By key code: the registry types no modifier given as a key symbol.
+    control_l = keycode("Control_L")
+
+    # Ctrl launches only a ball that has rested on the paddle for a tick, so it is pressed again
+    # every quarter second until the clock runs; a press in flight does nothing.
+    def press_ctrl():
+        pyatspi.Registry.generateKeyboardEvent(control_l, None, pyatspi.KEY_PRESSRELEASE)
+        return True
+
+    press_ctrl()
+    presses = GLib.timeout_add(250, press_ctrl)
+    give_up = GLib.timeout_add(int(PATIENCE * 1000), pyatspi.Registry.stop)
     pyatspi.Registry.start()
+    GLib.source_remove(presses)
+    GLib.source_remove(give_up)
     pyatspi.Registry.deregisterEventListener(on_name, "object:property-change:accessible-name")
     if not heard or heard[-1] == "Time:00:00":
         fresh = [n.name for n in walk(board) if n.name.startswith("Time")]

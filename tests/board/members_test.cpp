@@ -68,6 +68,17 @@ TEST(Members, ListEveryMemberOfTheBoardInDeclarationOrder) {
     EXPECT_TRUE(fillInOrder(&members, sizeof(Form1Members), alignof(Form1Members), parts));
 }
 
+TEST(Members, AnObjectsCtlNameAndMemberAgree) {
+    FakePlatform platform;
+    const Form1 form{platform};
+    EXPECT_EQ(scene::nameOf(Ctl::Label3), "Label3");
+    EXPECT_EQ(scene::nameOf(Ctl::Label4), "Label4");
+    EXPECT_EQ(scene::nameOf(&Form1::Label3), "Label3");
+    EXPECT_EQ(scene::nameOf(&Form1::Lives), "Lives");
+    constexpr auto label3 = std::get<static_cast<std::size_t>(Ctl::Label3)>(scene::SceneObjects);
+    EXPECT_EQ(&(form.*label3.member), &form.Label3);
+}
+
 TEST(Members, EveryKindTiesItsPropertiesInDeclarationOrder) {
     EXPECT_TRUE(tiedInOrder(Font{}));
     EXPECT_TRUE(tiedInOrder(Shape{}));

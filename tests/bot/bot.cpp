@@ -456,7 +456,11 @@ void Game::beat() {
         }
         send(event);
     }
-    form_.Beat();
+    if (ticks_) {
+        ticks_(form_);
+    } else {
+        form_.Beat();
+    }
     session::append(log_.events, {Kind::Beats, 1});
     ++beats_;
     if (beats_ % BeatsPerSecond == 0) {

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,8 @@ public:
 
     // The player's events, one beat, and every 64th beat the wall clock's next second.
     void beat();
+    // Runs each beat's ticks with `ticks` instead of Form1::Beat, so that a test can look between them.
+    void runTicksWith(std::function<void(Form1&)> ticks) { ticks_ = std::move(ticks); }
 
     const Form1& form() const { return form_; }
     const session::Session& log() const { return log_; }
@@ -132,6 +135,7 @@ private:
     std::vector<session::Event> pending_;
     std::uint64_t beats_ = 0;
     std::uint64_t lastBreak_ = 0;
+    std::function<void(Form1&)> ticks_;
 
     // What the previous beat showed, to see changes.
     std::size_t standing_ = 0;

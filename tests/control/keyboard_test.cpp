@@ -1,5 +1,6 @@
 #include "board/rules.h"
 #include "fake_platform.h"
+#include "game_values.h"
 #include "print_case.h"
 
 #include <gtest/gtest.h>
@@ -13,8 +14,6 @@ using ::PrintTo; // cases print by name
 
 using namespace keys;
 constexpr std::int16_t KeyA = 65;
-constexpr std::int16_t NoShift = 0;
-constexpr std::int16_t Ctrl = 2;
 constexpr float JustBelowOne = 0.99999994F; // the largest float below 1
 
 // Records how many draws had been taken at each re-seed, so a test can tell seeding from drawing.

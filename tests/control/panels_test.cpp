@@ -1,6 +1,7 @@
 #include "board/members.h"
 #include "board/rules.h"
 #include "fake_platform.h"
+#include "game_values.h"
 #include "levels/layouts.h"
 #include "print_case.h"
 
@@ -15,8 +16,6 @@ namespace {
 using ::PrintTo; // cases print by name
 
 using namespace keys;
-constexpr std::int16_t NoShift = 0;
-constexpr std::int16_t Ctrl = 2;
 
 // Where set-up seats a 280 × 285 ball on the centred paddle of the design field.
 constexpr float SeatedLeft = 5012.5F;
@@ -138,6 +137,19 @@ void loadLevel(Form1& f, int level) {
                                                        &Form1::Lvl_4, &Form1::Lvl_5, &Form1::Lvl_6,
                                                        &Form1::Lvl_7};
     (f.*loaders.at(static_cast<std::size_t>(level - 1)))();
+}
+
+// The level-complete phase of a level, as the brick tick leaves it: the level's layout with every
+// brick broken, the panel up, Timer1 and Timer2 stopped.
+void completeLevel(Form1& f, int level) {
+    f.Level_No = static_cast<std::uint8_t>(level);
+    f.Label5.Caption = "Level:" + std::to_string(level);
+    loadLevel(f, level);
+    for (auto& brick : f.Obj) {
+        brick.Visible = false;
+    }
+    f.Complete_fm.Visible = true;
+    f.Timer1.Enabled = f.Timer2.Enabled = false;
 }
 
 // A started game: difficulty chosen and Start pressed, the ball waiting on the paddle.
@@ -305,14 +317,7 @@ class NextLevel : public testing::TestWithParam<NextLevelCase> {};
 TEST_P(NextLevel, LoadsTheFollowingLayoutWithFreshCounters) {
     const NextLevelCase& c = GetParam();
     StartedBoard b;
-    b.form.Level_No = c.from;
-    loadLevel(b.form, c.from);
-    // The level-complete phase: Timer1 and Timer2 stopped, the panel up, nothing left standing.
-    for (auto& brick : b.form.Obj) {
-        brick.Visible = false;
-    }
-    b.form.Complete_fm.Visible = true;
-    b.form.Timer1.Enabled = b.form.Timer2.Enabled = false;
+    completeLevel(b.form, c.from);
     b.form.Score = 530;
     b.form.Lives = 1;
     powerUp(b.form);
@@ -378,9 +383,7 @@ TEST(NextLevelCommand, AfterTheLastLevelTheBallRunsOnWhileEndOfGameIsOpen) {
     Form1 form{platform};
     platform.form = &form;
     form.Form_Load();
-    form.Level_No = 7;
-    form.Complete_fm.Visible = true;
-    form.Timer1.Enabled = false;
+    completeLevel(form, 7);
 
     form.Cmdlevel_Click();
 
@@ -398,12 +401,7 @@ TEST(NextLevelCommand, ABallLostBehindEndOfGameCostsLevel1NoLife) {
     form.chooseOption(0);
     form.Cmd_Start_Click();
     // Level 7 just completed, its ball on the way down, clear of the paddle, to be lost.
-    form.Level_No = 7;
-    for (auto& brick : form.Obj) {
-        brick.Visible = false;
-    }
-    form.Complete_fm.Visible = true;
-    form.Timer1.Enabled = form.Timer2.Enabled = false;
+    completeLevel(form, 7);
     form.Ball_X = form.CCL.Left = 400;
     form.Ball_Y = form.CCL.Top = 5000;
     form.Ball_Step = {40, -60};
@@ -426,14 +424,7 @@ TEST(NextLevelCommand, ABallLostBehindEndOfGameCostsLevel1NoLife) {
 
 TEST(ReplayCommand, PlaysTheSameLayoutAgainWithTheClockRunning) {
     StartedBoard b;
-    b.form.Level_No = 4;
-    b.form.Label5.Caption = "Level:4";
-    loadLevel(b.form, 4);
-    for (std::size_t i = 0; i < b.form.Obj.size(); i += 2) {
-        b.form.Obj[i].Visible = false;
-    }
-    b.form.Complete_fm.Visible = true;
-    b.form.Timer1.Enabled = b.form.Timer2.Enabled = false;
+    completeLevel(b.form, 4);
     b.form.Score = 260;
     b.form.Lives = 2;
     powerUp(b.form);

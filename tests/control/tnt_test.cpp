@@ -1,5 +1,6 @@
 #include "board/rules.h"
 #include "fake_platform.h"
+#include "game_values.h"
 #include "print_case.h"
 
 #include <gtest/gtest.h>
@@ -11,9 +12,6 @@ namespace {
 using ::PrintTo; // cases print by name
 
 using namespace keys;
-constexpr std::int16_t NoShift = 0;
-constexpr std::int16_t ShiftKey = 1;
-constexpr std::int16_t Alt = 4;
 
 constexpr float BallLeft = 5000;
 constexpr float BallTop = 4000;

@@ -166,10 +166,27 @@ const std::vector<Case>& cases() {
          [](Game& g) { g.launch(), g.place(1300, 4935, 40, 57); },
          beat,
          {{Kind::BrickBroken, 1}}},
+        // Its left edge inside brick 31 and its right edge inside brick 30: two breaks flip
+        // Ball_Step(1) twice, and the ball goes on up.
+        {"ABallRisingIntoTwoBricksBreaksBoth",
+         [](Game& g) { g.launch(), g.place(1660, 4300, 40, 57); },
+         beat,
+         {{Kind::BrickBroken, 30}, {Kind::BrickBroken, 31}}},
         {"ABrokenBrickShowsThePrizeUnderIt",
          [](Game& g) { g.launch(), g.place(800, 5250, 40, 57); },
          beat,
          {{Kind::BrickBroken, 0}, {Kind::PrizeShown, 2}}},
+        // Huge Ball makes a resting ball taller downwards, into the paddle: a held arrow then draws
+        // its steps at the paddle, which launches it without Ctrl; the ball already touched it.
+        {"AnArrowLaunchesAHugeRestingBallAtThePaddle",
+         [](Game& g) {
+             g.start();
+             g.catchPrize(2);
+             g.press(KeyF3);
+             g.form.Form_KeyDown(KeyLeft, 0);
+         },
+         beat,
+         {{Kind::Launch}}},
         {"TheBottomPaddleCatchesAPrize",
          [](Game& g) {
              g.start();

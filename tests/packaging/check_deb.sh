@@ -1,22 +1,20 @@
 #!/usr/bin/env bash
-# Builds the Debian package from a build tree and checks its control fields and its files.
-# Usage: check_deb.sh <cpack> <builddir> <version> <app-id>
+# Checks the Debian package's control fields, its files and their modes, and its changelog.
+# Usage: check_deb.sh <deb-dir> <version> <app-id> <maintainer>
 set -euo pipefail
 
-cpack=$1 build=$2 version=$3 id=$4
+dir=$1 version=$2 id=$3 maintainer=$4
 
-out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
-"$cpack" --config "$build/CPackConfig.cmake" -G DEB -B "$out" >/dev/null
-
-debs=("$out"/twinbreak_"$version"_*.deb)
+debs=("$dir"/twinbreak_"$version"_*.deb)
 [[ -f "${debs[0]}" && ${#debs[@]} -eq 1 ]] || {
     echo "FAIL: expected one twinbreak_${version}_<arch>.deb in:" >&2
-    ls "$out" >&2
+    ls "$dir" >&2
     exit 1
 }
 deb=${debs[0]}
 
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
 failures=0
 fail() {
     echo "FAIL: $*" >&2
@@ -27,22 +25,40 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [[ "$(field Package)" == twinbreak ]] || fail "Package is $(field Package)"
 [[ "$(field Version)" == "$version" ]] || fail "Version is $(field Version)"
 [[ "$(field Section)" == games ]] || fail "Section is $(field Section)"
-[[ -n "$(field Maintainer)" ]] || fail "no Maintainer"
-# Computed from the binary: it must name the Qt libraries it links.
+[[ "$(field Maintainer)" == "$maintainer" ]] || fail "Maintainer is '$(field Maintainer)', not '$maintainer'"
+# Computed from the binary: it must name the Qt and SDL libraries it links, whatever else it links.
 depends=$(field Depends)
-[[ "$depends" == *libqt6widgets6* && "$depends" == *libc6* ]] || fail "Depends is '$depends'"
+[[ "$depends" == *libqt6widgets6* && "$depends" == *libsdl2-2.0-0* && "$depends" == *libc6* ]] ||
+    fail "Depends is '$depends'"
 # Qt's Wayland platform comes with the game unless the player declines recommended packages.
 [[ "$(field Recommends)" == *qt6-wayland* ]] || fail "Recommends is '$(field Recommends)'"
 
-files=$(dpkg-deb -c "$deb" | awk '{print $NF}')
-for path in ./usr/bin/twinbreak "./usr/share/applications/$id.desktop" \
+# Every folder 0755 and every file 0644 but the program, all root's: whatever the umask and the
+# user of the build, the players can read all of it.
+listing=$(dpkg-deb -c "$deb" | awk '{print $1, $2, $NF}')
+files=$(awk '{print $3}' <<<"$listing")
+for path in ./usr/games/twinbreak "./usr/share/applications/$id.desktop" \
     "./usr/share/metainfo/$id.metainfo.xml" ./usr/share/man/man6/twinbreak.6.gz \
-    ./usr/share/doc/twinbreak/copyright; do
+    ./usr/share/doc/twinbreak/copyright ./usr/share/doc/twinbreak/changelog.gz; do
     grep -qx -- "$path" <<<"$files" || fail "$path is not in the package"
 done
-# Nothing outside /usr.
+odd=$(awk '{
+    mode = "-rw-r--r--"
+    if ($3 ~ /\/$/) mode = "drwxr-xr-x"
+    if ($3 == "./usr/games/twinbreak") mode = "-rwxr-xr-x"
+    if ($1 != mode || $2 != "root/root") print
+}' <<<"$listing")
+[[ -z "$odd" ]] || fail "modes or owners other than 0755 and 0644 for root:"$'\n'"$odd"
+# Nothing outside /usr, and no program outside /usr/games.
 outside=$(grep -v -e '^\./$' -e '^\./usr/' <<<"$files" || true)
 [[ -z "$outside" ]] || fail "files outside /usr: $outside"
+grep -q '^\./usr/bin/' <<<"$files" && fail "the package has /usr/bin: $(grep '^\./usr/bin/' <<<"$files")"
+
+# The changelog's latest entry is this version's.
+dpkg-deb -x "$deb" "$work"
+gzip -dc "$work/usr/share/doc/twinbreak/changelog.gz" >"$work/changelog"
+logged=$(dpkg-parsechangelog -l "$work/changelog" -S Version)
+[[ "$logged" == "$version" ]] || fail "the changelog's latest entry is $logged, not $version"
 
 if ((failures > 0)); then
     echo "$failures check(s) failed" >&2

@@ -24,6 +24,7 @@ expected=(
     "share/icons/hicolor/scalable/apps/$id.svg"
     share/man/man6/twinbreak.6.gz
     share/doc/twinbreak/copyright
+    share/doc/twinbreak/changelog.gz
 )
 for size in "${sizes[@]}"; do
     expected+=("share/icons/hicolor/${size}x${size}/apps/$id.png")

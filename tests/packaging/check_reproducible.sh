@@ -1,18 +1,14 @@
 #!/usr/bin/env bash
-# The cheap half of a reproducible package; packaging/reproducible.sh does the whole double build.
-# Usage: check_reproducible.sh <program> <source-dir> <build-dir> <assets-dir> <rcc command...>
+# The cheap half of a reproducible program; packaging/reproducible.sh does the whole double build.
+# Usage: check_reproducible.sh <program> <resources.cpp> <epoch> <source-dir> <build-dir>
 #  - the program holds no absolute path of the source or build folder (not checked when the
 #    program is "-": the sanitizers record the paths of the sources they watch);
-#  - the resource compiler, as the build runs it, gives the same output for the same pictures
-#    with other file times.
+#  - the pictures, as this build compiled them into the program, carry the time <epoch> (the
+#    commit's) rather than the files' own times.
 set -euo pipefail
 
-program=$1 source=$2 build=$3 assets=$4
-shift 4
-rcc=("$@")
+program=$1 resources=$2 epoch=$3 source=$4 build=$5
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 failures=0
 fail() {
     echo "FAIL: $*" >&2
@@ -26,18 +22,25 @@ for path in "${paths[@]}"; do
     [[ $found -eq 0 ]] || fail "the program names $path $found time(s): $(strings "$program" | grep -F -m 3 -- "$path" | tr '\n' ' ')"
 done
 
-# Same folder both times, so that only the times differ (rcc's comments name the files' paths).
-compile() {
-    rm -rf "$work/assets"
-    cp -r "$assets" "$work/assets"
-    find "$work/assets" -exec touch -d "$1" {} +
-    "${rcc[@]}" --output "$work/$2" "$work/assets/assets.qrc"
-}
-compile '2001-02-03 04:05:06' old.cpp
-compile 'now' new.cpp
-cmp -s "$work/old.cpp" "$work/new.cpp" || fail "the compiled resources change with the pictures' file times"
+# rcc writes the resource tree as one commented entry per folder and file: a line of 14 bytes,
+# then the 8 bytes of its time in milliseconds since 1970, most significant first.
+entries=0
+while read -r name stamp; do
+    entries=$((entries + 1))
+    ((16#$stamp == epoch * 1000)) ||
+        fail "$name carries the time $((16#$stamp / 1000)), not the commit's $epoch"
+done < <(awk '
+    /^static const unsigned char qt_resource_struct\[\]/ { tree = 1; next }
+    tree && /^};/ { exit }
+    tree && $1 == "//" { name = $2; line = 0; next }
+    tree && name != "" && ++line == 2 {
+        gsub(/0x|,|[ \t]/, " "); stamp = ""
+        for (i = 1; i <= NF; i++) stamp = stamp sprintf("%02s", $i)
+        gsub(/ /, "0", stamp); print name, stamp; name = ""
+    }' "$resources")
+((entries > 0)) || fail "no resource entries found in $resources: has rcc changed its output?"
 
 if ((failures > 0)); then
     exit 1
 fi
-echo "no build paths in the program; the resources do not depend on file times"
+echo "no build paths in the program; the $entries resource entries carry the commit's time"

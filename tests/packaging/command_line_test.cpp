@@ -9,14 +9,23 @@ cli::Outcome readArgs(QStringList arguments) {
     return cli::read(arguments, QStringLiteral("1.2.3"));
 }
 
-TEST(CommandLine, NoArgumentsStartsTheGame) {
+TEST(CommandLine, NoArgumentsStartsTheGameWithSound) {
     const cli::Outcome outcome = readArgs({});
     EXPECT_TRUE(outcome.start);
+    EXPECT_FALSE(outcome.settings.mute);
     EXPECT_TRUE(outcome.out.isEmpty());
     EXPECT_TRUE(outcome.err.isEmpty());
 }
 
-TEST(CommandLine, HelpNamesTheProgramAndBothOptions) {
+TEST(CommandLine, MuteStartsTheGameWithoutSoundAndTakesNoValue) {
+    const cli::Outcome outcome = readArgs({QStringLiteral("--mute")});
+    EXPECT_TRUE(outcome.start);
+    EXPECT_TRUE(outcome.settings.mute);
+    EXPECT_TRUE(outcome.err.isEmpty());
+    EXPECT_FALSE(readArgs({QStringLiteral("--mute=yes")}).start);
+}
+
+TEST(CommandLine, HelpNamesTheProgramAndItsOptions) {
     for (const QString& option : {QStringLiteral("--help"), QStringLiteral("-h")}) {
         const cli::Outcome outcome = readArgs({option});
         EXPECT_FALSE(outcome.start);
@@ -25,6 +34,7 @@ TEST(CommandLine, HelpNamesTheProgramAndBothOptions) {
             << outcome.out.toStdString();
         EXPECT_TRUE(outcome.out.contains(QStringLiteral("-h, --help")));
         EXPECT_TRUE(outcome.out.contains(QStringLiteral("-v, --version")));
+        EXPECT_TRUE(outcome.out.contains(QStringLiteral("--mute")));
         EXPECT_TRUE(outcome.err.isEmpty());
     }
 }

@@ -1,5 +1,6 @@
 #include "board/rules.h"
 #include "fake_platform.h"
+#include "game_values.h"
 #include "print_case.h"
 
 #include <gtest/gtest.h>
@@ -11,9 +12,7 @@ namespace {
 
 using ::PrintTo; // cases print by name
 
-constexpr std::uint8_t On = 255;
 using namespace keys;
-constexpr float Fall = 17;
 
 // The bottom paddle at a place of round numbers: 4000..5680 across, 6000..6165 down. A prize is
 // 435 × 330.

@@ -114,7 +114,7 @@ struct Session {
 void append(std::vector<Event>& events, const Event& event);
 
 // The scripted platform of a session. Draws come from the queued values first, then from a
-// generator started from the seed; the game's re-seeding is recorded but does not change them,
+// generator started from the seed; the game's re-seeding does not change them,
 // because the draws are the session's script. A message box stays open for BoxBeats beats of the
 // board that was clicked, its enabled ticks running behind the box as they do in the window; the
 // clock stands still meanwhile.
@@ -128,7 +128,7 @@ public:
     float SecondsSinceMidnight() override { return seconds_; }
     std::uint8_t SecondOfMinute() override { return second_; }
     float Rnd() override;
-    void Randomize(float /*seed*/) override { ++reseeds_; }
+    void Randomize(float /*seed*/) override {}
     void MsgBox(const std::string& text, const std::string& title) override;
     void End() override { ended_ = true; }
     void SetFocus(const PushButton& /*button*/) override {}
@@ -141,7 +141,6 @@ public:
 
     bool ended() const { return ended_; }
     std::uint64_t draws() const { return draws_; }
-    std::uint64_t reseeds() const { return reseeds_; }
     const std::vector<std::string>& messages() const { return messages_; }
 
 private:
@@ -151,7 +150,6 @@ private:
     std::uint8_t second_ = 0;
     bool ended_ = false;
     std::uint64_t draws_ = 0;
-    std::uint64_t reseeds_ = 0;
     std::vector<std::string> messages_;
     Form1* board_ = nullptr;
 };

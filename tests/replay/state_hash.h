@@ -3,6 +3,7 @@
 #include "board/members.h"
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -51,8 +52,27 @@ private:
 
     void add(const Form1& f) {
         scene::forEachMember([&](const auto& entry) {
-            scene::forEachProperty(f.*entry.member, [this](const auto& value) { this->add(value); });
+            using M = typename std::remove_cvref_t<decltype(entry)>::type;
+            using Elements = scene::Elements<M>;
+            for (std::size_t i = 0; i < Elements::count; ++i) {
+                addElement(Elements::at(f.*entry.member, i), entry.name);
+            }
         });
+    }
+
+    // The recorded hashes were taken while a timer had an Interval (1 on every timer) and a font a
+    // Charset (177 on the panels' captions, 178 on Powers and Next Level, else 0). Nothing ever
+    // changed them, and the board no longer has them; the hash still takes their values at their
+    // old places, the end of a timer and of an object with a font, so that those hashes hold.
+    template <class T> void addElement(const T& element, std::string_view name) {
+        scene::forEachProperty(element, [this](const auto& value) { this->add(value); });
+        if constexpr (std::is_same_v<T, Timer>) {
+            add(1);
+        }
+        if constexpr (requires { element.font; }) {
+            const bool panel = name == "Difficult_fm" || name == "G_over_fm" || name == "Complete_fm";
+            add(panel ? 177 : name == "Powers" || name == "Cmdlevel" ? 178 : 0);
+        }
     }
 
     std::uint64_t value_ = 0xCBF29CE484222325ULL;

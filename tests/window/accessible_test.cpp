@@ -1,7 +1,7 @@
 // The board as a screen reader's client sees it through Qt's accessibility interfaces.
 
 #include "window/board_accessible.h"
-#include "window/scene_kinds.h"
+#include "window/scene_slots.h"
 #include "window_fixture.h"
 
 #include "board/rules.h"

@@ -4,7 +4,7 @@
 #include "board/members.h"
 #include "board/rules.h"
 #include "window/scene_art.h"
-#include "window/scene_kinds.h"
+#include "window/scene_slots.h"
 #include "window_fixture.h"
 
 #include <QAccessible>

@@ -15,6 +15,7 @@
 
 #include <array>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -216,10 +217,11 @@ TEST_F(WindowTest, OptionWidgetsMirrorTheSceneAsTheyAreClicked) {
     }
 }
 
-TEST_F(WindowTest, FileMenuHoldsTheDesignItemsAndShortcuts) {
+TEST_F(WindowTest, FileMenuHoldsTheDesignItemsAndShortcutsAndOptionsFollowsIt) {
     const QList<QAction*> menus = window.menuBar()->actions();
-    ASSERT_EQ(menus.size(), 1);
+    ASSERT_EQ(menus.size(), 2);
     EXPECT_EQ(menus[0]->text(), QStringLiteral("File"));
+    EXPECT_EQ(menus[1]->text(), QStringLiteral("Options"));
     const QList<QAction*> items = menus[0]->menu()->actions();
     ASSERT_EQ(items.size(), 4);
     const std::array<std::pair<const char*, const char*>, 4> expected{
@@ -296,6 +298,27 @@ TEST_F(WindowTest, GameOverGivesTheFocusToYes) {
     window.beat();
     ASSERT_TRUE(form.G_over_fm.Visible);
     EXPECT_EQ(window.focusWidget(), widget(Ctl::Command2));
+}
+
+TEST_F(WindowTest, BeatsAreWantedExactlyWhileATimerRuns) {
+    // The difficulty panel runs the ball and prize ticks; a pause and the game over stop all three.
+    std::vector<bool> told;
+    window.onBeatsWanted([&told](bool wanted) { told.push_back(wanted); });
+    EXPECT_TRUE(window.wantsBeats());
+    activate();
+    startGame();
+    QTest::keyClick(window.focusWidget(), Qt::Key_Space);
+    ASSERT_TRUE(form.Label7.Visible);
+    EXPECT_FALSE(window.wantsBeats());
+    QTest::keyClick(window.focusWidget(), Qt::Key_Space);
+    EXPECT_TRUE(window.wantsBeats());
+    form.Lives = 0;
+    window.beat(); // the ball tick ends the game
+    ASSERT_TRUE(form.G_over_fm.Visible);
+    EXPECT_FALSE(window.wantsBeats());
+    QTest::mouseClick(widget(Ctl::Command2), Qt::LeftButton); // Yes: a new game, its ball tick running
+    EXPECT_TRUE(window.wantsBeats());
+    EXPECT_EQ(told, (std::vector<bool>{false, true, false, true}));
 }
 
 TEST_F(WindowTest, EnterAndSpaceClickTheFocusedButton) {

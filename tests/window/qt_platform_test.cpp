@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QObject>
 #include <QPushButton>
 #include <QTime>
 #include <QTimer>
@@ -144,7 +145,9 @@ TEST(QtPlatform, MessageBoxHasNoIconOneOkButtonAndTheProgramsTitleByDefault) {
         QMessageBox::Icon icon = QMessageBox::Warning;
         qsizetype buttons = 0;
         bool timersRan = false;
-        QTimer::singleShot(0, [&] {
+        // The timers go with this case's locals, should the box come and go before they fire.
+        const QObject scope;
+        QTimer::singleShot(0, &scope, [&] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             ASSERT_NE(box, nullptr);
             title = box->windowTitle();
@@ -152,7 +155,7 @@ TEST(QtPlatform, MessageBoxHasNoIconOneOkButtonAndTheProgramsTitleByDefault) {
             icon = box->icon();
             buttons = box->buttons().size();
             // Other timers, the beats among them, go on while the box waits.
-            QTimer::singleShot(0, [&timersRan, box] {
+            QTimer::singleShot(0, box, [&timersRan, box] {
                 timersRan = true;
                 box->button(QMessageBox::Ok)->click();
             });

@@ -173,7 +173,9 @@ TEST_F(FloodTest, TenThousandRandomKeysWithBeatsAndClicksLeaveAPlayableGame) {
 class MessageBoxTest : public ::testing::Test {
 protected:
     MessageBoxTest() {
-        platform.attach(&window, [this](const PushButton& button) { window.focusButton(button); });
+        platform.attach(
+            &window, [this](const PushButton& button) { window.focusButton(button); },
+            [this] { window.sync(); });
         window.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
         window.activateWindow();
@@ -253,6 +255,33 @@ TEST_F(MessageBoxTest, KeysAndClicksWhileAMessageBoxIsOpenNeverReachTheGame) {
     key(window, Qt::Key_Left, false);
     click(widget(Ctl::Options, 1));
     EXPECT_TRUE(form.Options[1].Value);
+}
+
+TEST_F(MessageBoxTest, TheBoardBehindABoxIsShownAsTheHandlerLeftItAndItsBeatsGoOn) {
+    // The last level complete: Next Level hides the panel, starts the ball tick and says the game
+    // is over in a box. Behind the box the beats run and sync only what ticks write, so the panel's
+    // hiding must already be on screen when the box waits.
+    form.Level_No = 7;
+    form.Difficult_fm.Visible = false;
+    form.Complete_fm.Visible = true;
+    form.Timer1.Enabled = false;
+    form.Timer2.Enabled = false;
+    form.Timer3.Enabled = false;
+    window.sync();
+    ASSERT_TRUE(widget(Ctl::Complete_fm).isVisible());
+    ASSERT_FALSE(window.wantsBeats());
+    bool panelShown = true;
+    bool beatsWanted = false;
+    const bool opened = withMessageBox([&] { click(widget(Ctl::Cmdlevel)); },
+                                       [&] {
+                                           window.beat();
+                                           panelShown = widget(Ctl::Complete_fm).isVisible();
+                                           beatsWanted = window.wantsBeats();
+                                       });
+    ASSERT_TRUE(opened);
+    EXPECT_FALSE(panelShown);
+    EXPECT_TRUE(beatsWanted);
+    EXPECT_EQ(widgetsOutOfStep(window, form), "");
 }
 
 TEST_F(MessageBoxTest, ClosingTheWindowBehindAMessageBoxEndsTheProgramOnce) {
