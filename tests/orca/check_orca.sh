@@ -85,8 +85,16 @@ choose_and_start
 
 # The side panel is a status bar: Orca's "read status bar" (Orca and Enter on the keypad,
 # twice) speaks its four values.
-set_mark
-xdotool keydown Insert key --delay 150 KP_Enter KP_Enter keyup Insert
+# A busy Orca may take the second press for a first one, and say the title: it is asked again.
+for ((try = 0; try < 5; try++)); do
+    set_mark
+    xdotool keydown Insert key --delay 100 KP_Enter KP_Enter keyup Insert
+    for ((wait = 0; wait < 60; wait++)); do
+        heard "status ?bar" && break
+        sleep 0.05
+    done
+    heard "status ?bar" && break
+done
 hear "status ?bar"
 for value in "Level ?: ?1" "Time ?: ?[0-9]{2}:[0-9]{2}" "Life ?: ?3" "Score ?: ?0"; do
     hear "$value"
