@@ -35,11 +35,21 @@ hear() {
 }
 # press <xdotool key names...>: each through XTest, as a keyboard types it.
 press() { xdotool key --delay 120 "$@"; }
-# review: Orca's flat review reads the whole window (the keypad's plus, twice), up to Exit, the
-# last object; then flat review is left, so that the next review reads the board afresh.
+# review: Orca's flat review reads the window line by line, from the top (Orca and the keypad's
+# Home) down (the keypad's Page Up) to the line with Exit, the last; then flat review is left, so
+# that the next review reads the board afresh. One key a line: a double press would not do, for
+# Orca 48 counts two presses as one double press only while its focus stays where it was.
 review() {
+    local line
     set_mark
-    press KP_Add KP_Add
+    press KP_Subtract
+    hear "Entering flat review"
+    xdotool keydown Insert key KP_Home keyup Insert
+    for ((line = 0; line < 30; line++)); do
+        heard "Exit" && break
+        press KP_Page_Up
+        sleep 0.1
+    done
     hear "Exit"
     press KP_Subtract
     hear "Leaving flat review"
