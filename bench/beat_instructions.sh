@@ -19,6 +19,7 @@ root=$(cd "$here/.." && pwd)
 build=${BENCH_BUILD:-$root/build/bench}
 game=${1:-$build/src/window/twinbreak}
 baseline=$build/bench/twinbreak_baseline
+places_program=$build/bench/twinbreak_bench_places
 measure_seconds=${MEASURE_SECONDS:-10}
 settle_seconds=${SETTLE_SECONDS:-20}
 out=${BENCH_OUT:-$build/beat_instructions}
@@ -59,14 +60,22 @@ for name in game baseline; do
     display[$name]=:$number
 done
 
-run() { # NAME PROGRAM
-    DISPLAY=${display[$1]} TWINBREAK_BEAT_LOG=$work/beats-$1 valgrind --tool=callgrind \
-        --instr-atstart=no --callgrind-out-file="$out/callgrind.out.$1" "$2" >"$out/$1.log" 2>&1 &
-    pid[$1]=$!
+# The baseline takes the game's client size and beat, as the game's design gives them.
+declare -A place
+while IFS='=' read -r name value; do
+    [[ $name =~ ^[a-z_]+$ ]] && place[$name]=$value
+done < <(QT_QPA_PLATFORM=offscreen "$places_program")
+
+run() { # NAME PROGRAM [ARGS...]
+    local name=$1
+    shift
+    DISPLAY=${display[$name]} TWINBREAK_BEAT_LOG=$work/beats-$name valgrind --tool=callgrind \
+        --instr-atstart=no --callgrind-out-file="$out/callgrind.out.$name" "$@" >"$out/$name.log" 2>&1 &
+    pid[$name]=$!
     started+=("$!")
 }
 run game "$game"
-run baseline "$baseline"
+run baseline "$baseline" "${place[client_width]}" "${place[client_height]}" "${place[beat_us]}"
 sleep "$settle_seconds"
 kill -USR1 "${pid[baseline]}" # idle: it only beats
 sleep 1

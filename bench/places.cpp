@@ -21,6 +21,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -85,7 +86,8 @@ int main(int argc, char** argv) {
     const QRect client = art::widgetRect(0, 0, design::ClientWidth, design::ClientHeight);
     print("client_width", client.width());
     print("client_height", client.height());
-    print("beat_us", static_cast<int>(beats::Period.count()));
+    print("beat_us",
+          static_cast<int>(std::chrono::duration_cast<std::chrono::microseconds>(beats::Period).count()));
 
     // An option chooses itself wherever it is clicked; its left end, where the indicator is
     // drawn, is the place a player aims at.

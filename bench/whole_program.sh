@@ -36,8 +36,8 @@
 #
 # Beats: both programs log each beat's steady-clock time (TWINBREAK_BEAT_LOG). The rate, the
 # 99th percentile and the largest interval between beats are taken over BEAT_SECONDS at the
-# game-over panel, then over BEAT_SECONDS more with BUSY_PROCESSES busy loops on the machine,
-# and over the in-flight phase.
+# ball at rest after Yes on the game-over panel (where no timer runs and so no beat comes), then
+# over BEAT_SECONDS more with BUSY_PROCESSES busy loops on the machine, and over the in-flight phase.
 #
 # Every place the script clicks or reads (the option Easy, Start, Yes, the play clock, the face
 # of the game-over panel) comes from twinbreak_bench_places, which computes it from the design
@@ -52,7 +52,8 @@
 #
 # Environment: BENCH_BUILD (build dir, default build/bench), PHASE_SECONDS (20),
 # SETTLE_SECONDS (2), START_RUNS (5), WRITE_SECONDS (5), BEAT_SECONDS (60), BUSY_PROCESSES (4),
-# KEY_EVENTS (200), SCREEN_READER (unset), BENCH_OUT (logs and screenshots, default
+# KEY_EVENTS (200), SCREEN_READER (unset), X_SERVER (xvfb, or weston for XWayland in a headless
+# weston), BENCH_OUT (logs and screenshots, default
 # $BENCH_BUILD/whole_program).
 set -euo pipefail
 
@@ -82,7 +83,7 @@ busy_processes=${BUSY_PROCESSES:-4}
 key_events=${KEY_EVENTS:-200}
 out=${BENCH_OUT:-$build/whole_program}
 
-for tool in Xvfb xdpyinfo xdotool import md5sum awk strace; do
+for tool in Xvfb xdpyinfo xdotool import md5sum awk strace pgrep; do
     if ! command -v "$tool" >/dev/null; then
         echo "whole_program.sh: $tool is missing; scripts/deps.sh bench installs it" >&2
         exit 1
@@ -212,7 +213,9 @@ echo "whole_program.sh: game over"
 measure over
 count_writes over
 
-# The regularity of the beats, at the game-over panel, with the baseline repainting each beat.
+# The regularity of the beats, with the baseline repainting each beat. The game has no beats at
+# the game-over panel, where no timer runs: Yes starts a new game, whose ball rests on the paddle.
+click yes
 baseline_busy
 echo "whole_program.sh: beats, ${beat_seconds} s"
 beats_during idle "$beat_seconds"

@@ -25,9 +25,10 @@ test_packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-dev valgrind xvfb xauth
     desktop-file-utils appstream dpkg-dev file
-    # The package's checks: lintian, readelf and objdump for its hardening, and the double
-    # build of packaging/reproducible.sh with the time it moves and the report of what differs.
-    lintian binutils reprotest faketime diffoscope-minimal
+    # The package's checks: lintian, readelf and objdump for its hardening, a reader of its
+    # copyright file, and the double build of packaging/reproducible.sh with the time it moves,
+    # the locale it compiles and the report of what differs.
+    lintian binutils python3-debian reprotest faketime locales diffoscope-minimal
     weston
     # The accessibility test: a session bus, the AT-SPI registry, a client, a window manager, and
     # xkbcomp, which the client reads the display's keymap with.

@@ -7,15 +7,17 @@ declare -A figure # figure[PHASE,QUANTITY,PROGRAM]
 declare -A counted_seconds wall_seconds
 lost_balls=0
 
-cpu_ns() { # PID -> "TID NS" for every thread, NS its time on a CPU so far
-    local task
-    for task in /proc/"$1"/task/*; do
-        read -r ns _ <"$task/schedstat" 2>/dev/null && echo "${task##*/} $ns"
+cpu_ns() { # PID... -> "TID NS" for every thread, NS its time on a CPU so far
+    local task pid
+    for pid in "$@"; do
+        for task in /proc/"$pid"/task/*; do
+            read -r ns _ <"$task/schedstat" 2>/dev/null && echo "${task##*/} $ns"
+        done
     done
     return 0
 }
 
-cpu_delta() { # BEFORE AFTER (files of cpu_ns) -> ns used in between by the threads alive at the end
+cpu_delta() { # BEFORE AFTER (files of "TID COUNT") -> the count in between, of the threads alive at the end
     awk 'NR == FNR { was[$1] = $2; next } { used += $2 - ($1 in was ? was[$1] : 0) } END { printf "%d", used }' "$1" "$2"
 }
 
@@ -23,8 +25,13 @@ cpu_share() { # NANOSECONDS-USED NANOSECONDS -> % of one core
     awk -v d="$1" -v t="$2" 'BEGIN { if (t > 0) printf "%.2f", d / t * 100; else printf "n/a" }'
 }
 
-switches() { # PID -> the context switches of all its threads so far
-    cat /proc/"$1"/task/*/status 2>/dev/null | awk '/^(non)?voluntary_ctxt_switches:/ { n += $2 } END { print n + 0 }'
+switches() { # PID -> "TID N" for every thread, N its context switches so far
+    local task
+    for task in /proc/"$1"/task/*; do
+        awk -v tid="${task##*/}" '/^(non)?voluntary_ctxt_switches:/ { n += $2 } END { print tid, n + 0 }' \
+            "$task/status" 2>/dev/null
+    done
+    return 0
 }
 
 mem_mib() { # PID FIELD -> MiB, from smaps_rollup
@@ -33,9 +40,11 @@ mem_mib() { # PID FIELD -> MiB, from smaps_rollup
 
 read_cpu() { # PREFIX: the CPU time of both programs and their X servers, to PREFIX-NAME files
     cpu_ns "$game_pid" >"$1-game"
-    cpu_ns "$game_xpid" >"$1-game_x"
+    # shellcheck disable=SC2046 # one pid a word
+    cpu_ns $(x_pids game) >"$1-game_x"
     cpu_ns "$baseline_pid" >"$1-baseline"
-    cpu_ns "$baseline_xpid" >"$1-baseline_x"
+    # shellcheck disable=SC2046
+    cpu_ns $(x_pids baseline) >"$1-baseline_x"
 }
 
 # measure PHASE: samples once a second until PHASE_SECONDS have been counted: the CPU time of
@@ -48,10 +57,9 @@ measure() {
     for key in game game_x baseline baseline_x; do
         sum[$key]=0
     done
-    local -A switched
     for name in game baseline; do
         local -n of=${name}_pid
-        switched[$name]=$(switches "$of")
+        switches "$of" >"$work/switches-$name"
     done
     hash_before=$(clock_hash)
     read_cpu "$work/before"
@@ -92,9 +100,12 @@ measure() {
         figure[$phase,rss,$name]=$(mem_mib "$pid" Rss)
         figure[$phase,pss,$name]=$(mem_mib "$pid" Pss)
         # In flight the ball is launched again now and then, so only the idle phases count them.
+        # Threads that ended meanwhile are not counted, as in the CPU figures.
         if [[ $phase != play ]]; then
-            figure[$phase,wakeups,$name]=$(awk -v n="$(($(switches "$pid") - switched[$name]))" \
-                -v t="$counted" 'BEGIN { printf "%.1f", n / (t / 1e9) }')
+            switches "$pid" >"$work/switches-$name-after"
+            figure[$phase,wakeups,$name]=$(awk -v t="$counted" \
+                -v n="$(cpu_delta "$work/switches-$name" "$work/switches-$name-after")" \
+                'BEGIN { printf "%.1f", n / (t / 1e9) }')
         fi
     done
 }
@@ -154,11 +165,12 @@ lines() { # FILE -> its number of lines so far
 beat_stats() {
     local stage=$1 name=$2 from=$3 to=$4 stats
     local -n log=${name}_beats
+    # A "stopped" line ends a run of beats: the time until the next is no interval.
     stats=$(sed -n "$((from + 1)),${to}p" "$log" | awk '
-        NR == 1 { first = $1 }
-        NR > 1 { printf "i %.3f\n", ($1 - prev) / 1000 }
-        { prev = $1 }
-        END { if (NR > 1) printf "r %.3f\n", (NR - 1) / ((prev - first) / 1e6) }' |
+        $1 == "stopped" { have = 0; next }
+        have { d = $1 - prev; printf "i %.3f\n", d / 1000; spanned += d; intervals++ }
+        { prev = $1; have = 1 }
+        END { if (intervals > 0) printf "r %.3f\n", intervals / (spanned / 1e6) }' |
         sort -k1,1 -k2,2n | awk '
         $1 == "r" { rate = $2 }
         $1 == "i" { d[++n] = $2 }

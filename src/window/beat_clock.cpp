@@ -1,7 +1,8 @@
 #include "window/beat_clock.h"
 
+#include <QEvent>
+
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
 #include <sys/timerfd.h>
 #include <unistd.h>
@@ -34,6 +35,15 @@ void BeatLog::record(std::chrono::steady_clock::time_point at) {
     }
 }
 
+void BeatLog::stopped() {
+    if (!file_) {
+        return;
+    }
+    std::fputs("stopped\n", file_.get());
+    unflushed_ = 0;
+    std::fflush(file_.get());
+}
+
 namespace {
 
 // The steady clock is CLOCK_MONOTONIC, so its time points are the timer file's absolute times.
@@ -47,20 +57,35 @@ itimerspec expiry(std::chrono::nanoseconds sinceEpoch) {
     return armed;
 }
 
+// Runs its function when the timer file turns readable, straight from the event: a beat is the
+// program's most frequent work, and a signal would cost more than the rest of a still beat's.
+class DueNotifier : public QSocketNotifier {
+public:
+    DueNotifier(int file, std::function<void()> due)
+        : QSocketNotifier(file, QSocketNotifier::Read), due_(std::move(due)) {}
+
+protected:
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::SockAct) {
+            due_();
+            return true;
+        }
+        return QSocketNotifier::event(event);
+    }
+
+private:
+    std::function<void()> due_;
+};
+
 } // namespace
 
 BeatClock::BeatClock(std::function<void()> beat, Clock now)
     : beat_(std::move(beat)), now_(std::move(now)),
       timerFile_(timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC)) {
     if (timerFile_ >= 0) {
-        notifier_ = std::make_unique<QSocketNotifier>(timerFile_, QSocketNotifier::Read);
-        connect(notifier_.get(), &QSocketNotifier::activated, this, [this] {
-            std::uint64_t expirations = 0;
-            // Emptied even when stopped meanwhile; a beat that is late is still one beat.
-            if (read(timerFile_, &expirations, sizeof expirations) == sizeof expirations) {
-                onDue();
-            }
-        });
+        // Arming the file again, or disarming it, empties it, so its count is never read: a
+        // late beat is one beat all the same.
+        notifier_ = std::make_unique<DueNotifier>(timerFile_, [this] { onDue(); });
     } else {
         fallback_.setSingleShot(true);
         fallback_.setTimerType(Qt::PreciseTimer);
@@ -83,6 +108,9 @@ void BeatClock::start() {
 }
 
 void BeatClock::stop() {
+    if (running_ && log_) {
+        log_->stopped();
+    }
     running_ = false;
     disarm();
 }
@@ -107,6 +135,7 @@ std::optional<std::chrono::steady_clock::time_point> BeatClock::nextDue() const 
 
 void BeatClock::onDue() {
     if (!running_) {
+        disarm(); // a deadline that passed as the clock stopped
         return;
     }
     if (log_) {
@@ -138,8 +167,4 @@ void BeatClock::disarm() {
     }
     const itimerspec none{};
     timerfd_settime(timerFile_, TFD_TIMER_ABSTIME, &none, nullptr);
-    std::uint64_t expirations = 0;
-    // A deadline that passed before the disarm would still wake the loop once.
-    while (read(timerFile_, &expirations, sizeof expirations) < 0 && errno == EINTR) {
-    }
 }

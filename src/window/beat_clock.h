@@ -35,7 +35,8 @@ std::chrono::milliseconds waitUntil(std::int64_t beat, std::chrono::nanoseconds 
 // The time of every beat, one steady-clock count of microseconds a line, appended to a file so
 // that a benchmark can judge how regular the beats are. A beat costs one buffered write; the
 // buffer goes to the file once a second of beats, so a program ended by a signal loses at most
-// that second.
+// that second. When the beats stop, a line "stopped" says so, and all goes to the file at once:
+// the time until the next beat is no interval between beats.
 class BeatLog {
 public:
     static constexpr int BeatsPerFlush = 64;
@@ -43,6 +44,7 @@ public:
     // A log that cannot open its file writes nothing.
     explicit BeatLog(const char* path);
     void record(std::chrono::steady_clock::time_point at);
+    void stopped();
 
 private:
     struct Close {

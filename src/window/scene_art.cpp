@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -173,7 +174,7 @@ Pictures::Pictures(QSize shown)
 Pictures::Decoded Pictures::decode(QSize shown) {
     Decoded decoded;
     decoded.background = decodeFile(QStringLiteral(":/pictures/background.jpg"), QRect(QPoint(), shown))
-                             .convertToFormat(QImage::Format_RGB888);
+                             .convertToFormat(QImage::Format_RGB32);
     for (const auto& file : PictureFiles) {
         decoded.pictures[static_cast<std::size_t>(file.picture)] = decodeFile(QString::fromLatin1(file.path));
     }
@@ -189,18 +190,45 @@ LaidOutText layOut(const QString& text, const QFont& font) {
     return laidOut;
 }
 
+void Caption::set(const QString& text, const QFont& font) {
+    text_ = text;
+    font_ = font;
+    laidOut_.reset();
+    emptyHeight_.reset();
+}
+
+QSizeF Caption::size() const {
+    if (!text_.isEmpty()) {
+        return ensure().size;
+    }
+    if (!emptyHeight_) {
+        emptyHeight_ = QFontMetricsF(font_).height();
+    }
+    return {0, *emptyHeight_};
+}
+
+const LaidOutText& Caption::ensure() const {
+    if (!laidOut_) {
+        laidOut_ = layOut(text_, font_);
+    }
+    return *laidOut_;
+}
+
 void LabelArt::prepare(const Label& label, Fonts& fonts) {
     font_ = fonts.font(label.font);
-    text_ = layOut(QString::fromStdString(label.Caption), font_);
+    text_.set(QString::fromStdString(label.Caption), font_);
 }
 
 QRectF LabelArt::textRect(const Label& label) const {
-    return {boxOf(label).topLeft(), text_.size};
+    return {boxOf(label).topLeft(), text_.size()};
 }
 
 void LabelArt::paint(QPainter& painter, const Label& label) const {
+    if (text_.text().isEmpty()) {
+        return; // nothing to draw, and so nothing to lay out
+    }
     painter.setFont(font_);
-    paintText(painter, textRect(label).topLeft(), text_.text, colour(label.ForeColor), label.Enabled);
+    paintText(painter, textRect(label).topLeft(), text_.laidOut(), colour(label.ForeColor), label.Enabled);
 }
 
 void paintText(QPainter& painter, QPointF at, const QStaticText& text, const QColor& ink, bool enabled) {
@@ -215,16 +243,68 @@ void paintText(QPainter& painter, QPointF at, const QStaticText& text, const QCo
     painter.drawStaticText(at, text);
 }
 
+namespace {
+
+void paintOval(QPainter& painter, const Shape& shape) {
+    const double w = shape.BorderWidth;
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(w > 0 ? QPen(colour(shape.BorderColor), w) : QPen(Qt::NoPen));
+    painter.setBrush(shape.FillSolid ? QBrush(colour(shape.FillColor)) : QBrush(Qt::NoBrush));
+    painter.drawEllipse(boxOf(shape).adjusted(w / 2, w / 2, -w / 2, -w / 2));
+    painter.setRenderHint(QPainter::Antialiasing, false);
+}
+
+// Whether the painter puts a pixel of ours on a whole device pixel, so that a picture drawn for a
+// place within a pixel lands on the same place.
+bool onWholePixels(const QPainter& painter) {
+    const QTransform& device = painter.deviceTransform();
+    return device.type() <= QTransform::TxTranslate && device.dx() == std::floor(device.dx()) &&
+           device.dy() == std::floor(device.dy());
+}
+
+} // namespace
+
+void OvalSprites::paint(QPainter& painter, const Shape& oval) {
+    const auto phase = [](float twips) {
+        const double within = std::fmod(double(twips), TwipsPerPixel);
+        return within == std::floor(within) && within >= 0 ? static_cast<int>(within) : -1;
+    };
+    const int across = phase(oval.Left);
+    const int down = phase(oval.Top);
+    if (across < 0 || down < 0 || !onWholePixels(painter)) {
+        paintOval(painter, oval);
+        return;
+    }
+    const Style style{oval.Width,     oval.Height,      oval.FillSolid,
+                      oval.FillColor, oval.BorderColor, oval.BorderWidth};
+    if (!(style == style_)) {
+        style_ = style;
+        std::fill(sprites_.begin(), sprites_.end(), QImage());
+    }
+    // One pixel of room on each side for the antialiasing; the picture's corner is a whole pixel.
+    const QRectF box = boxOf(oval);
+    const QPoint corner(static_cast<int>(std::floor(box.left())) - 1,
+                        static_cast<int>(std::floor(box.top())) - 1);
+    QImage& sprite = sprites_[static_cast<std::size_t>(down * Phases + across)];
+    if (sprite.isNull()) {
+        const QPoint far(static_cast<int>(std::ceil(box.right())) + 1,
+                         static_cast<int>(std::ceil(box.bottom())) + 1);
+        sprite =
+            QImage(QSize(far.x() - corner.x(), far.y() - corner.y()), QImage::Format_ARGB32_Premultiplied);
+        sprite.fill(Qt::transparent);
+        QPainter drawing(&sprite);
+        drawing.translate(-corner);
+        paintOval(drawing, oval);
+    }
+    painter.drawImage(corner, sprite);
+}
+
 void paintShape(QPainter& painter, const Shape& shape) {
     const QRectF box = boxOf(shape);
     const QColor border = colour(shape.BorderColor);
     const double w = shape.BorderWidth;
     if (shape.Kind == ShapeKind::Oval) {
-        painter.setRenderHint(QPainter::Antialiasing, true);
-        painter.setPen(w > 0 ? QPen(border, w) : QPen(Qt::NoPen));
-        painter.setBrush(shape.FillSolid ? QBrush(colour(shape.FillColor)) : QBrush(Qt::NoBrush));
-        painter.drawEllipse(box.adjusted(w / 2, w / 2, -w / 2, -w / 2));
-        painter.setRenderHint(QPainter::Antialiasing, false);
+        paintOval(painter, shape);
         return;
     }
     if (shape.FillSolid) {

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <future>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -57,7 +58,8 @@ private:
 // The board's pictures, decoded once, on a worker thread from the moment they are made, so
 // that the decoding overlaps the building of the window; the first look at one waits for it.
 // Of the background only the part a client area of size `shown` shows is decoded, and it is
-// kept at three bytes a pixel, as opaque as the JPEG it comes from. A missing picture is null.
+// kept at four bytes a pixel, the screen's own, so that painting it is a copy; it is as opaque as
+// the JPEG it comes from. A missing picture is null.
 class Pictures {
 public:
     explicit Pictures(QSize shown);
@@ -86,6 +88,25 @@ struct LaidOutText {
 };
 LaidOutText layOut(const QString& text, const QFont& font);
 
+// A caption laid out the first time it is measured or painted, and again only after its text or
+// font changed: many captions, such as those of hidden panels, are never drawn at all. An empty
+// one is never laid out; its size is the font's height alone.
+class Caption {
+public:
+    void set(const QString& text, const QFont& font);
+    const QString& text() const { return text_; }
+    QSizeF size() const;
+    const QStaticText& laidOut() const { return ensure().text; }
+
+private:
+    const LaidOutText& ensure() const;
+
+    QString text_;
+    QFont font_;
+    mutable std::optional<LaidOutText> laidOut_;
+    mutable std::optional<double> emptyHeight_;
+};
+
 // A label's text laid out once per caption and font. Every label of the design sizes itself to
 // its text and is transparent, so the text is all there is to paint, and its alignment has
 // nothing to move.
@@ -98,12 +119,33 @@ public:
 
 private:
     QFont font_;
-    LaidOutText text_;
+    Caption text_;
 };
 
 // Text in its colour, or greyed in the classic engraved style when disabled.
 void paintText(QPainter& painter, QPointF at, const QStaticText& text, const QColor& ink, bool enabled);
 void paintShape(QPainter& painter, const Shape& shape);
+
+// Ovals, the ball among them, drawn once for each place they take within a pixel and kept, so
+// that painting one is a copy of a small picture. The copy blends the antialiased edge through
+// the picture's alpha, which may differ from drawing in place by a step or two of 255 there and
+// nowhere else. Shapes off the twip grid, and painters that scale, draw in place.
+class OvalSprites {
+public:
+    void paint(QPainter& painter, const Shape& oval);
+
+private:
+    static constexpr int Phases = 15; // twips to a pixel
+    struct Style {
+        float width = 0, height = 0;
+        bool fillSolid = false;
+        Colour fill = 0, border = 0;
+        int borderWidth = 0;
+        bool operator==(const Style&) const = default;
+    };
+    Style style_;
+    std::vector<QImage> sprites_ = std::vector<QImage>(Phases * Phases); // by the place within a pixel
+};
 void paintLine(QPainter& painter, const Line& line);
 void paintImage(QPainter& painter, const Image& image, const QImage& picture);
 

@@ -53,7 +53,11 @@ void ScenePainter::paintWindowless(QPainter& painter, SceneRef ref, const QRect&
                 }
             } else if (art::repaintArea(object).intersects(exposed)) {
                 if constexpr (std::is_same_v<T, Shape>) {
-                    art::paintShape(painter, object);
+                    if (object.Kind == ShapeKind::Oval) {
+                        ovals_.paint(painter, object);
+                    } else {
+                        art::paintShape(painter, object);
+                    }
                 } else if constexpr (std::is_same_v<T, Line>) {
                     art::paintLine(painter, object);
                 } else {

@@ -1,14 +1,11 @@
 #pragma once
 
 #include "board/design.h"
+#include "window/scene_art.h"
 
 class QPainter;
 class QRect;
 class SceneSync;
-
-namespace art {
-class Pictures;
-}
 
 // Paints the windowless objects of the scene as last synced: the client area's background and
 // objects, in the design's stacking, and the objects that lie on each frame.
@@ -24,4 +21,5 @@ private:
 
     const SceneSync& scene_;
     const art::Pictures& pictures_;
+    mutable art::OvalSprites ovals_; // a cache: painting changes nothing that is seen
 };

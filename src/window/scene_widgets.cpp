@@ -32,13 +32,13 @@ void SceneButton::setFace(const QColor& face) {
 
 void SceneButton::setCaption(const QString& caption) {
     setText(caption);
-    caption_ = art::layOut(text(), font());
+    caption_.set(text(), font());
     update();
 }
 
 void SceneButton::changeEvent(QEvent* event) {
     if (event->type() == QEvent::FontChange) {
-        caption_ = art::layOut(text(), font());
+        caption_.set(text(), font());
     }
     QAbstractButton::changeEvent(event);
 }
@@ -60,12 +60,13 @@ void SceneButton::paintEvent(QPaintEvent* /*event*/) {
     }
     if (!text().isEmpty()) {
         painter.setFont(font());
-        QPointF at = QRectF(rect()).center() - QPointF(caption_.size.width(), caption_.size.height()) / 2;
+        const QSizeF size = caption_.size();
+        QPointF at = QRectF(rect()).center() - QPointF(size.width(), size.height()) / 2;
         if (isDown()) {
             at += PressShift;
         }
-        art::paintText(painter, at, caption_.text, palette().color(QPalette::Active, QPalette::ButtonText),
-                       isEnabled());
+        art::paintText(painter, at, caption_.laidOut(),
+                       palette().color(QPalette::Active, QPalette::ButtonText), isEnabled());
     }
     if (focused) {
         QPen dots(palette().shadow().color(), 1, Qt::DotLine);
@@ -161,13 +162,13 @@ void FrameWidget::setColours(const QColor& face, const QColor& text) {
 void FrameWidget::setCaption(const QString& caption) {
     // The blanks around the words are part of the caption: they centre it in the edge.
     setWindowTitle(caption);
-    caption_ = art::layOut(windowTitle(), font());
+    caption_.set(windowTitle(), font());
     update();
 }
 
 void FrameWidget::changeEvent(QEvent* event) {
     if (event->type() == QEvent::FontChange) {
-        caption_ = art::layOut(windowTitle(), font());
+        caption_.set(windowTitle(), font());
     }
     QWidget::changeEvent(event);
 }
@@ -175,17 +176,17 @@ void FrameWidget::changeEvent(QEvent* event) {
 void FrameWidget::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.fillRect(rect(), face_);
-    const int edgeTop = static_cast<int>(caption_.size.height() / 2);
+    const int edgeTop = static_cast<int>(caption_.size().height() / 2);
     const QRect etched(0, edgeTop, width() - 1, height() - edgeTop - 1);
     painter.setPen(palette().dark().color());
     painter.drawRect(etched.adjusted(0, 0, -1, -1));
     painter.setPen(palette().light().color());
     painter.drawRect(etched.adjusted(1, 1, 0, 0));
     if (!windowTitle().isEmpty()) {
-        const QRectF back(QPointF(CaptionIndent, 0), caption_.size);
+        const QRectF back(QPointF(CaptionIndent, 0), caption_.size());
         painter.fillRect(back, face_);
         painter.setFont(font());
-        art::paintText(painter, back.topLeft(), caption_.text, text_, isEnabled());
+        art::paintText(painter, back.topLeft(), caption_.laidOut(), text_, isEnabled());
     }
     if (content_) {
         content_(painter, event->rect());

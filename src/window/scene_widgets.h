@@ -44,7 +44,7 @@ protected:
 
 private:
     QColor face_;
-    art::LaidOutText caption_;
+    art::Caption caption_;
     Handlers handlers_;
     Qt::MouseButton pressedWith_ = Qt::NoButton;
 };
@@ -79,7 +79,7 @@ protected:
 private:
     QColor face_;
     QColor text_;
-    art::LaidOutText caption_;
+    art::Caption caption_;
     ContentPainter content_;
 };
 

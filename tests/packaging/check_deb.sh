@@ -54,8 +54,15 @@ outside=$(grep -v -e '^\./$' -e '^\./usr/' <<<"$files" || true)
 [[ -z "$outside" ]] || fail "files outside /usr: $outside"
 grep -q '^\./usr/bin/' <<<"$files" && fail "the package has /usr/bin: $(grep '^\./usr/bin/' <<<"$files")"
 
-# The changelog's latest entry is this version's.
+# The changelog's latest entry is this version's, and the copyright file is machine-readable
+# (DEP-5), as python3-debian reads it strictly.
 dpkg-deb -x "$deb" "$work"
+dep5=$(/usr/bin/python3 -c '
+import sys
+from debian.copyright import Copyright
+with open(sys.argv[1]) as f:
+    Copyright(f, strict=True)' "$work/usr/share/doc/twinbreak/copyright" 2>&1) ||
+    fail "the copyright file is not DEP-5: $(tail -n 1 <<<"$dep5")"
 gzip -dc "$work/usr/share/doc/twinbreak/changelog.gz" >"$work/changelog"
 logged=$(dpkg-parsechangelog -l "$work/changelog" -S Version)
 [[ "$logged" == "$version" ]] || fail "the changelog's latest entry is $logged, not $version"

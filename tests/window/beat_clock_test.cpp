@@ -161,9 +161,10 @@ TEST(BeatClock, ABeatMayStopTheClockAndNoFurtherBeatComes) {
     EXPECT_EQ(clock.nextDue(), origin + beats::dueAt(2));
 }
 
-TEST(BeatClock, BeatsComeFromTheEventLoop) {
+TEST(BeatClock, BeatsComeFromTheEventLoopAndNeverEarly) {
     QEventLoop loop;
     int beats = 0;
+    const steady_clock::time_point started = steady_clock::now();
     BeatClock clock([&] {
         if (++beats == 3) {
             loop.quit();
@@ -178,38 +179,43 @@ TEST(BeatClock, BeatsComeFromTheEventLoop) {
     loop.exec();
     EXPECT_FALSE(gaveUp);
     EXPECT_EQ(beats, 3);
+    // A timer file left readable after its beat would run the next one at once.
+    EXPECT_GE(steady_clock::now() - started, 3 * beats::Period);
 }
 
-TEST(BeatClock, LogsTheStartOfEveryBeatInSteadyClockMicroseconds) {
+TEST(BeatClock, LogsTheStartOfEveryBeatInSteadyClockMicrosecondsAndWhenTheBeatsStop) {
     const QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const std::string path = dir.filePath(QStringLiteral("beats")).toStdString();
     // A clock of our own, one period on at every beat, so that the logged times are known.
     FakeSteady time;
     const steady_clock::time_point origin = time.now;
-    {
-        QEventLoop loop;
-        int beats = 0;
-        BeatClock clock(
-            [&] {
-                time.now += beats::Period;
-                if (++beats == 3) {
-                    loop.quit();
-                }
-            },
-            time.clock());
-        clock.logTo(path.c_str());
-        clock.start();
-        loop.exec();
-    } // the log is flushed when the clock goes
+    QEventLoop loop;
+    int beats = 0;
+    BeatClock* self = nullptr;
+    BeatClock clock(
+        [&] {
+            time.now += beats::Period;
+            if (++beats == 3) {
+                self->stop();
+                loop.quit();
+            }
+        },
+        time.clock());
+    self = &clock;
+    clock.logTo(path.c_str());
+    clock.start();
+    loop.exec();
 
+    // Read while the clock still stands: the stop itself put the beats so far in the file.
     std::ifstream log(path);
-    std::vector<long long> logged;
-    for (long long micros = 0; log >> micros;) {
-        logged.push_back(micros);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(log, line);) {
+        lines.push_back(line);
     }
     const long long first = duration_cast<microseconds>(origin.time_since_epoch()).count();
-    EXPECT_EQ(logged, (std::vector<long long>{first, first + 15'625, first + 31'250}));
+    EXPECT_EQ(lines, (std::vector<std::string>{std::to_string(first), std::to_string(first + 15'625),
+                                               std::to_string(first + 31'250), "stopped"}));
 }
 
 TEST(BeatClock, ALogThatCannotBeOpenedWritesNothing) {

@@ -10,9 +10,13 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QMenuBar>
+#include <QPainter>
 #include <QScreen>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <string>
 #include <vector>
 
 namespace {
@@ -407,6 +411,87 @@ TEST_F(WindowTest, EveryWindowedObjectsWidgetFollowsItsVisibility) {
         EXPECT_EQ(window.widgetOf(ref)->isHidden(), !shown)
             << int(ref.control) << "(" << int(ref.index) << ")";
         flip();
+        window.sync();
+    }
+}
+
+namespace {
+
+// The largest difference of any colour channel between two pixels.
+int channelDifference(QRgb a, QRgb b) {
+    return std::max(
+        {std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+}
+
+// Whether a pixel's centre lies within a pixel and a half of the ball's outline or of the inner
+// edge of its border: where the antialiasing blends.
+bool onTheBallsEdge(const Shape& ball, QPoint pixel) {
+    const QRectF box = art::boxOf(ball);
+    const QPointF centre = box.center();
+    const double a = box.width() / 2;
+    const double b = box.height() / 2;
+    const double x = (pixel.x() + 0.5 - centre.x()) / a;
+    const double y = (pixel.y() + 0.5 - centre.y()) / b;
+    const double r = std::hypot(x, y);
+    const double reach = 1.5 / std::min(a, b);
+    const double inner = 1.0 - ball.BorderWidth / std::min(a, b);
+    return std::abs(r - 1.0) < reach || (ball.BorderWidth > 0 && std::abs(r - inner) < reach);
+}
+
+} // namespace
+
+TEST_F(WindowTest, TheBallFromItsSpriteIsTheBallDrawnInPlaceUpToItsEdge) {
+    // Every place within a pixel across and down (the ball moves by whole twips, 15 to a pixel),
+    // in the ball's colours and sizes, one after another so that the kept pictures are reused and
+    // replaced as they would be in play. The reference draws the ball in place on the same board.
+    struct Case {
+        float left, top, width, height;
+        Colour fill;
+        int border;
+    };
+    std::vector<Case> cases;
+    for (int twip = 0; twip < 15; ++twip) {
+        cases.push_back({4785.0F + twip, 2475.0F + float((twip * 7) % 15), 285, 285, colours::Black, 1});
+    }
+    cases.push_back({4790, 2480, 370, 330, colours::Black, 1}); // Huge Ball
+    cases.push_back({4791, 2483, 285, 285, colours::Green, 1}); // Super Ball
+    cases.push_back({4791, 2483, 285, 285, colours::Green, 3});
+    cases.push_back({4785, 2475, 285, 285, colours::Black, 1}); // back to the first, after the others
+    form.Difficult_fm.Visible = false;
+    form.CCL.Visible = false;
+    window.sync();
+    const QImage without = grab().convertToFormat(QImage::Format_RGB32);
+    for (const Case& c : cases) {
+        form.CCL.Left = c.left;
+        form.CCL.Top = c.top;
+        form.CCL.Width = c.width;
+        form.CCL.Height = c.height;
+        form.CCL.FillColor = c.fill;
+        form.CCL.BorderWidth = c.border;
+        form.CCL.Visible = true;
+        window.sync();
+        const QImage shot = grab().convertToFormat(QImage::Format_RGB32);
+        QImage reference = without;
+        {
+            QPainter inPlace(&reference);
+            art::paintShape(inPlace, form.CCL);
+        }
+        int touched = 0;
+        int worst = 0;
+        int offTheEdge = 0;
+        for (int y = 0; y < shot.height(); ++y) {
+            for (int x = 0; x < shot.width(); ++x) {
+                const int difference = channelDifference(shot.pixel(x, y), reference.pixel(x, y));
+                worst = std::max(worst, difference);
+                offTheEdge += difference > 0 && !onTheBallsEdge(form.CCL, {x, y}) ? 1 : 0;
+                touched += reference.pixel(x, y) != without.pixel(x, y) ? 1 : 0;
+            }
+        }
+        const std::string at = std::to_string(c.left) + ", " + std::to_string(c.top);
+        EXPECT_GT(touched, 200) << at << ": the ball is on the board";
+        EXPECT_LE(worst, 2) << at;
+        EXPECT_EQ(offTheEdge, 0) << at;
+        form.CCL.Visible = false;
         window.sync();
     }
 }
