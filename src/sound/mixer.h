@@ -54,7 +54,8 @@ public:
 
     // The audio thread's side.
     void render(float* interleavedStereo, int frames) noexcept;
-    // Nothing sounding or queued and no tone: the device may pause. Either thread may ask.
+    // Nothing sounding or queued and no tone: the device may pause. The beat's side: it reads the
+    // tone as the beat last steered it.
     bool idle() const noexcept;
 
 private:

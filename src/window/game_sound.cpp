@@ -124,10 +124,9 @@ void GameSound::heard(const events::EventList& events, const Form1& board) {
                          events::nameOf(event.kind).data(), event.index, static_cast<double>(event.x),
                          static_cast<double>(event.y));
         }
-        if (events.count(events::Kind::BrickBroken) > 0) {
-            std::int64_t none = 0;
-            brickBeat_.compare_exchange_strong(none, beat, std::memory_order_release);
-        }
+        // Pushed after the beat's sounds were queued, so they start in the buffer that takes it.
+        // A full ring drops the stamp: the reader finds no record for that beat, never a wrong one.
+        stamps_.push({.beat = beat, .brick = events.count(events::Kind::BrickBroken) > 0});
         std::fflush(log_.get());
     }
     if (log_) {
@@ -143,11 +142,16 @@ void GameSound::logTo(const char* path) {
 void GameSound::writeNotes() {
     bool wrote = false;
     while (const std::optional<Note> note = notes_.pop()) {
-        if (note->beat == 0) {
-            std::fprintf(log_.get(), "open %lld\n", static_cast<long long>(note->rendered));
-        } else {
-            std::fprintf(log_.get(), "sounded %lld %lld %lld\n", static_cast<long long>(note->beat),
-                         static_cast<long long>(note->rendered), static_cast<long long>(note->frame));
+        const auto beat = static_cast<long long>(note->stamp.beat);
+        const auto rendered = static_cast<long long>(note->rendered);
+        const auto frame = static_cast<long long>(note->frame);
+        if (beat == 0) {
+            std::fprintf(log_.get(), "open %lld\n", rendered);
+            continue;
+        }
+        std::fprintf(log_.get(), "played %lld %lld %lld\n", beat, rendered, frame);
+        if (note->stamp.brick) {
+            std::fprintf(log_.get(), "sounded %lld %lld %lld\n", beat, rendered, frame);
         }
         wrote = true;
     }
@@ -161,12 +165,21 @@ void GameSound::render(float* interleavedStereo, int frames) noexcept {
         mixer_->render(interleavedStereo, frames);
         return;
     }
-    // Taken before the mixer reads its queue: the stamp follows its beat's sounds into the queue,
-    // so those sounds start in this buffer.
-    const std::int64_t beat = brickBeat_.exchange(0, std::memory_order_acquire);
+    // Taken before the mixer reads its queue: each stamp follows its beat's sounds into the queue,
+    // so those sounds start in this buffer. The ring holds far more than a buffer's beats.
+    std::array<Stamp, StampRing> taken{};
+    std::size_t count = 0;
+    while (count < taken.size()) {
+        const std::optional<Stamp> stamp = stamps_.pop();
+        if (!stamp) {
+            break;
+        }
+        taken[count++] = *stamp;
+    }
     mixer_->render(interleavedStereo, frames);
-    if (beat != 0) {
-        notes_.push({.beat = beat, .rendered = nowMicroseconds(), .frame = frames_});
+    const std::int64_t rendered = count > 0 ? nowMicroseconds() : 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        notes_.push({.stamp = taken[i], .rendered = rendered, .frame = frames_});
     }
     frames_ += frames;
 }
@@ -174,6 +187,6 @@ void GameSound::render(float* interleavedStereo, int frames) noexcept {
 void GameSound::opened() noexcept {
     frames_ = 0;
     if (logging_.load(std::memory_order_relaxed)) {
-        notes_.push({.beat = 0, .rendered = nowMicroseconds()});
+        notes_.push({.stamp = {}, .rendered = nowMicroseconds()});
     }
 }

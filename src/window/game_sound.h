@@ -39,17 +39,22 @@ public:
 
     // For tests and the bench, from before the first sound: appends to `path` the field's left and
     // right walls; every event heard, with the steady-clock time of its beat in microseconds, its
-    // index and place (x, y in twips); each opening of the device; and for
-    // a beat that broke a brick, when the first buffer that holds its sound was rendered and at
-    // which frame of the device's stream that buffer begins. A log that cannot open writes nothing.
+    // index and place (x, y in twips); each opening of the device; and for every beat that heard
+    // an event, when the first buffer that holds its sounds was rendered and at which frame of the
+    // device's stream that buffer begins. A log that cannot open writes nothing.
     void logTo(const char* path);
 
     void heard(const events::EventList& events, const Form1& board) override;
 
 private:
-    // What the audio side tells the log: a device opened, or a brick's beat rendered.
+    // A beat that heard events, from the beat to the audio side.
+    struct Stamp {
+        std::int64_t beat = 0; // microseconds
+        bool brick = false;    // it broke a brick: the bench times those
+    };
+    // What the audio side tells the log: a device opened, or a beat's sounds rendered.
     struct Note {
-        std::int64_t beat = 0;     // microseconds; 0 for an opening
+        Stamp stamp;               // beat 0 for an opening
         std::int64_t rendered = 0; // microseconds
         std::int64_t frame = 0;    // of the device's stream, where the buffer begins
     };
@@ -73,12 +78,13 @@ private:
     std::atomic<bool> ready_{false};
     std::thread builder_;
     std::unique_ptr<sound::Mixer> mixer_;
-    // The log's, when it is on. The beat stamps a brick's beat; the audio side takes the stamp in
-    // the buffer that plays it and hands back a note.
+    // The log's, when it is on. The beat stamps each beat that heard events; the audio side takes
+    // the stamps in the buffer that plays their sounds and hands back a note for each.
     std::unique_ptr<std::FILE, Close> log_;
     bool fieldLogged_ = false;
     std::atomic<bool> logging_{false};
-    std::atomic<std::int64_t> brickBeat_{0};
+    static constexpr std::size_t StampRing = 64;
+    sound::SpscQueue<Stamp, StampRing> stamps_;
     std::int64_t frames_ = 0; // the audio side's: frames rendered since the device opened
     sound::SpscQueue<Note, 256> notes_;
     audio::Output output_; // last, so that its threads stop before the mixer they play goes

@@ -2,6 +2,8 @@
 # The real program's sound, played by keys on an Xvfb of its own: check_sound.sh <case> <twinbreak>.
 #   disk       SDL's disk driver writes what is played: the brick sound at the beat the brick broke,
 #              panned to its side, nothing at a still panel, and silence once play is paused.
+#   events     the same driver, with the fixture program (sound_fixture.cpp) that reaches every kind
+#              of event in seconds: each logged event's sound starts at its beat, on its side.
 #   no-device  no audio device: the game plays on, silent, with one line on stderr.
 #   mute       --mute opens no device while play sounds; M switches Sound on, and it plays.
 #   server     a private PipeWire with its PulseAudio server: the stream carries the game's name
@@ -196,14 +198,16 @@ disk)
     done
     stable_size || fail "the device stayed open at the paused board"
     sox -t raw -r 48000 -e float -b 32 -c 2 "$audio" "$work/audio.wav"
-    # The brick's sound: a tenth of a second from its frame, louder on the brick's side.
+    # The brick's sound: a tenth of a second from its frame, louder on the brick's side where it
+    # is a quarter of the half field or more beside the centre (sound_events.py tells why).
     l=$(rms 1 "$frame" 4800)
     r=$(rms 2 "$frame" 4800)
     centre=$(((left + right) / 2))
-    awk -v l="$l" -v r="$r" -v x="$x" -v c="$centre" 'BEGIN {
+    off=$(((right - left) / 8))
+    awk -v l="$l" -v r="$r" -v x="$x" -v c="$centre" -v off="$off" 'BEGIN {
         if (l + r < 0.005) exit 1
-        if (x > c + 500 && !(r > 1.3 * l)) exit 1
-        if (x < c - 500 && !(l > 1.3 * r)) exit 1
+        if (x > c + off && !(r > 1.3 * l)) exit 1
+        if (x < c - off && !(l > 1.3 * r)) exit 1
     }' || fail "the brick at x=$x (centre $centre) sounds left $l, right $r at frame $frame"
     # Nothing sounds in the last half second before the device closed: the paused board.
     total=$(($(stat -c %s "$audio") / 8))
@@ -211,6 +215,64 @@ disk)
     awk -v q="$quiet" 'BEGIN { exit !(q == 0) }' || fail "the paused board is not silent (RMS $quiet)"
     [[ ! -s $work/err ]] || fail "the game wrote to stderr"
     echo "brick at x=$x (centre $centre): left $l, right $r from frame $frame, $((rendered - beat)) us after its beat"
+    ;;
+events)
+    export SDL_AUDIODRIVER=disk
+    start_game
+    wait_until_ready
+    key Tab # Easy and Start, as start_play does, but a pause and a resume at rest come first
+    key space
+    key shift+Tab
+    key space
+    key space
+    wait_for ' Paused ' 8
+    sleep 0.6
+    key space
+    wait_for ' Resumed ' 8
+    sleep 0.6
+    key ctrl
+    wait_for ' PrizeLost '
+    wait_for ' PrizeCaught '
+    wait_for ' PaddleBounce 0 '
+    key F1 # Wide Plate, from the caught prize
+    key F2 # Strong Plate: the top and bottom edges are walls for twelve seconds
+    key F5 # three bombs, and they go off
+    key F5
+    key F5
+    wait_for ' Bomb '
+    wait_for ' EdgeBounce '
+    wait_for ' PowerOut 1 ' 80
+    # The fixture drops every ball in flight from now on: three launches lose the three lives,
+    # a second apart so that each loss has faded before the next launch.
+    for _ in $(seq 15); do
+        logged ' GameOver ' && break
+        alive || fail "the game ended before game over"
+        key ctrl
+        sleep 1
+    done
+    logged ' GameOver ' || fail "no game over"
+    key Return # Yes: play on at level 1; the fixture takes every level's bricks away
+    for level in $(seq 7); do
+        sleep 0.4 # the bricks go at rest: their sounds fade before the launch
+        for _ in $(seq 20); do
+            logged " LevelComplete $level " && break
+            key ctrl
+            sleep 0.2
+        done
+        logged " LevelComplete $level " || fail "level $level was not finished"
+        # Next Level, where the panel shows it in the window (the window's size is fixed).
+        xdotool mousemove --window "$window" 277 240 click 1
+        sleep 0.15
+        [[ $level == 7 ]] || wait_for " NewLevel $((level + 1)) " 20
+    done
+    wait_for ' EndOfGame ' 20
+    key Return # the message box
+    wait_for ' NewLevel 1 ' 20
+    sleep 1
+    kill -TERM "$game_pid"
+    wait "$game_pid" 2>/dev/null || true
+    python3 "$(dirname "${BASH_SOURCE[0]}")/sound_events.py" "$log" "$audio" || fail "the recording misses events"
+    [[ ! -s $work/err ]] || fail "the game wrote to stderr"
     ;;
 no-device)
     # ALSA with no configuration and no sound server to try first: no device at all.
