@@ -57,6 +57,7 @@ source "$here/whole_program/figures.sh"
 source "$root/scripts/sound_server.sh"
 
 mkdir -p "$out"
+rm -f "$out"/sound-*.log # the game appends to its log
 work=$(mktemp -d)
 trap cleanup EXIT
 trap 'exit 130' INT TERM
@@ -82,13 +83,22 @@ server_cpu_ns() { # the sound server's CPU time so far, all its processes' threa
 
 declare -A sound_figure # sound_figure[PHASE,QUANTITY,MODE]
 
+switches_by_thread() { # PID -> "TID SWITCHES" for every thread, so that a thread that ends in a
+    # phase (the audio device's, when it closes) takes its earlier switches with it
+    local task
+    for task in /proc/"$1"/task/*; do
+        awk -v t="${task##*/}" '/^(non)?voluntary_ctxt_switches:/ { n += $2 } END { print t, n + 0 }' \
+            "$task/status" 2>/dev/null || true
+    done
+}
+
 # measure_phase MODE PHASE: PHASE_SECONDS of the game's and the server's CPU, and the game's
 # context switches; in play, Yes and Ctrl every RELAUNCH_SECONDS for a ball that was lost.
 measure_phase() {
-    local mode=$1 phase=$2 t0 t1 server0 server1 switched0 switched1 second
+    local mode=$1 phase=$2 t0 t1 server0 server1 second
     cpu_ns "$game_pid" >"$work/before"
+    switches_by_thread "$game_pid" >"$work/switches-before"
     server0=$(server_cpu_ns)
-    switched0=$(switches "$game_pid")
     t0=$(date +%s%N)
     for ((second = 1; second <= phase_seconds; second++)); do
         sleep 1
@@ -97,13 +107,13 @@ measure_phase() {
         fi
     done
     cpu_ns "$game_pid" >"$work/after"
+    switches_by_thread "$game_pid" >"$work/switches-after"
     server1=$(server_cpu_ns)
-    switched1=$(switches "$game_pid")
     t1=$(date +%s%N)
     sound_figure[$phase,cpu,$mode]=$(cpu_share "$(cpu_delta "$work/before" "$work/after")" $((t1 - t0)))
     sound_figure[$phase,server,$mode]=$(cpu_share $((server1 - server0)) $((t1 - t0)))
-    sound_figure[$phase,wakeups,$mode]=$(awk -v n=$((switched1 - switched0)) -v t=$((t1 - t0)) \
-        'BEGIN { printf "%.1f", n / (t / 1e9) }')
+    sound_figure[$phase,wakeups,$mode]=$(awk -v n="$(cpu_delta "$work/switches-before" "$work/switches-after")" \
+        -v t=$((t1 - t0)) 'BEGIN { printf "%.1f", n / (t / 1e9) }')
 }
 
 # run MODE [ARGS...]: starts the game on its own Xvfb, measures its three phases, and ends it.
@@ -140,8 +150,10 @@ run() {
     echo "sound.sh: Sound $mode: ball in flight"
     measure_phase "$mode" play
     key space
-    # The device closes after four silent seconds; the still board is measured after that.
-    sleep 5
+    # The device closes after four silent seconds, and the session manager suspends the sink
+    # five seconds after its last stream; the still board is measured after both. The beats stop
+    # while no timer runs, so a paused board costs the game nothing at all.
+    sleep 11
     echo "sound.sh: Sound $mode: paused after play"
     measure_phase "$mode" pause
     snapshot "sound-$mode"

@@ -35,6 +35,9 @@ test_packages=(
     dbus-daemon dbus-bin at-spi2-core
     python3-pyatspi
     openbox x11-xkb-utils
+    # The screen reader test: Orca, its speech server with espeak-ng and the server's ALSA
+    # output; xdotool, below, types its keys through XTest.
+    orca speech-dispatcher speech-dispatcher-espeak-ng speech-dispatcher-audio-plugins espeak-ng
     # The replay on arm64: a cross compiler for a static binary, and qemu to run it.
     g++-aarch64-linux-gnu qemu-user-static
     # The sound tests: keys to the game, the played file read back, and a private sound server.

@@ -55,12 +55,17 @@ void Output::SemaphoreDeleter::operator()(SDL_semaphore* semaphore) const {
 Output::Output(Source& source, int sampleRate, std::chrono::milliseconds linger)
     : source_(source), sampleRate_(sampleRate),
       lingerPolls_(static_cast<int>(std::max<std::int64_t>(1, linger / Poll))),
-      signal_(SDL_CreateSemaphore(0)), keeper_([this] { keep(); }) {}
+      signal_(SDL_CreateSemaphore(0)), keeper_(SDL_CreateThread(
+                                           [](void* self) {
+                                               static_cast<Output*>(self)->keep();
+                                               return 0;
+                                           },
+                                           "twinbreak-sound", this)) {}
 
 Output::~Output() {
     quit_.store(true, std::memory_order_release);
     SDL_SemPost(signal_.get());
-    keeper_.join();
+    SDL_WaitThread(keeper_, nullptr);
 }
 
 void Output::wake() noexcept {

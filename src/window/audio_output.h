@@ -4,9 +4,9 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
-#include <thread>
 
 struct SDL_semaphore;
+struct SDL_Thread;
 
 // The sound card, through SDL's audio. The game's samples come from a Source, mixed on SDL's audio
 // thread; the beat only says when there is something to play.
@@ -86,7 +86,9 @@ private:
     std::uint32_t device_ = 0; // the keeper's own
     bool started_ = false;     // the keeper's own: SDL's audio is initialised
     bool reported_ = false;    // the keeper's own: the one line has been written
-    std::thread keeper_;       // last, so that it starts once everything above is set
+    // Last, so that it starts once everything above is set. An SDL thread, because SDL keeps
+    // data for each thread that calls it and frees it only for threads of its own.
+    SDL_Thread* keeper_ = nullptr;
 };
 
 } // namespace audio

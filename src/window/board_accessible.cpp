@@ -3,6 +3,7 @@
 #include "board/clickables.h"
 #include "board/members.h"
 #include "window/board_window.h"
+#include "window/scene_art.h"
 #include "window/scene_slots.h"
 #include "window/scene_widgets.h"
 
@@ -12,6 +13,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -45,6 +47,20 @@ const Label* labelIn(const Form1& scene, SceneRef ref) {
         scene);
 }
 
+// The side panel's values, which a screen reader reads together as a status bar, top to bottom.
+constexpr std::array<Ctl, 4> StatusLabels{Ctl::Label5, Ctl::Label2, Ctl::Label3, Ctl::Label4};
+
+bool inStatusBar(Ctl control) {
+    return std::find(StatusLabels.begin(), StatusLabels.end(), control) != StatusLabels.end();
+}
+
+// A screen pixel rectangle of something drawn in a container's pixels, cut by the container as the
+// painting is.
+QRect onScreen(const QWidget& container, const QRect& drawn) {
+    const QRect cut = drawn & container.rect();
+    return {container.mapToGlobal(cut.topLeft()), cut.size()};
+}
+
 // What a client can know of a painted label.
 struct Seen {
     std::string caption;
@@ -55,34 +71,70 @@ struct Seen {
     bool operator==(const Seen&) const = default;
 };
 
-// A painted label as the window shows it: a label, or a button where the clickables table says so.
-class LabelAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+// Something the board paints or says and no widget shows: what a client can know of it is its
+// seen(), and the events that tell the clients of a change are the same for every kind.
+// Its words are also its text, which some readers read in place of the name.
+class PaintedAccessible : public QAccessibleInterface, public QAccessibleTextInterface {
 public:
-    LabelAccessible(QWidget* container, SceneRef ref) : container_(container), ref_(ref), told_(seen()) {}
+    explicit PaintedAccessible(QWidget* container) : container_(container) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        return type == QAccessible::TextInterface ? static_cast<QAccessibleTextInterface*>(this) : nullptr;
+    }
+    void selection(int /*selectionIndex*/, int* startOffset, int* endOffset) const override {
+        *startOffset = 0;
+        *endOffset = 0;
+    }
+    int selectionCount() const override { return 0; }
+    void addSelection(int /*startOffset*/, int /*endOffset*/) override {}
+    void removeSelection(int /*selectionIndex*/) override {}
+    void setSelection(int /*selectionIndex*/, int /*startOffset*/, int /*endOffset*/) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int /*position*/) override {}
+    QString text(int startOffset, int endOffset) const override {
+        return words().mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return static_cast<int>(words().size()); }
+    // The text is drawn in one line across its place; each character is given an equal share.
+    QRect characterRect(int offset) const override {
+        const QRect place = rect();
+        const int count = characterCount();
+        if (offset < 0 || offset >= count || place.isEmpty()) {
+            return {};
+        }
+        const int left = place.left() + place.width() * offset / count;
+        const int right = place.left() + place.width() * (offset + 1) / count;
+        return {left, place.top(), right - left, place.height()};
+    }
+    int offsetAtPoint(const QPoint& point) const override {
+        const QRect place = rect();
+        if (!place.contains(point)) {
+            return -1;
+        }
+        return (point.x() - place.left()) * characterCount() / place.width();
+    }
+    void scrollToSubstring(int /*startIndex*/, int /*endIndex*/) override {}
+    QString attributes(int offset, int* startOffset, int* endOffset) const override {
+        *startOffset = offset;
+        *endOffset = offset;
+        return {};
+    }
 
     bool isValid() const override { return boardOf(container_) != nullptr; }
     QObject* object() const override { return nullptr; }
     QWindow* window() const override { return container_ ? container_->window()->windowHandle() : nullptr; }
     QAccessibleInterface* parent() const override {
-        return QAccessible::queryAccessibleInterface(container_);
+        return group_ != nullptr ? group_ : QAccessible::queryAccessibleInterface(container_);
     }
     QAccessibleInterface* child(int /*index*/) const override { return nullptr; }
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface* /*child*/) const override { return -1; }
     QAccessibleInterface* childAt(int /*x*/, int /*y*/) const override { return nullptr; }
-
-    QString text(QAccessible::Text t) const override {
-        const Label* label = this->label();
-        if (t != QAccessible::Name || label == nullptr) {
-            return {};
-        }
-        return QString::fromStdString(label->Caption);
-    }
+    QString text(QAccessible::Text t) const override { return t == QAccessible::Name ? words() : QString(); }
     void setText(QAccessible::Text /*t*/, const QString& /*text*/) override {}
+    // Where it is drawn, or would be while it is hidden: a client keeps the interfaces it first
+    // learnt of an object, and one without a place could never be found on screen.
     QRect rect() const override { return seen().extents; }
-    QAccessible::Role role() const override {
-        return isButton() ? QAccessible::Button : QAccessible::StaticText;
-    }
     QAccessible::State state() const override {
         const Seen now = seen();
         QAccessible::State state;
@@ -92,26 +144,15 @@ public:
         return state;
     }
 
-    void* interface_cast(QAccessible::InterfaceType type) override {
-        if (type == QAccessible::ActionInterface && isButton()) {
-            return static_cast<QAccessibleActionInterface*>(this);
-        }
-        return nullptr;
-    }
-    QStringList actionNames() const override {
-        const Seen now = seen();
-        if (!now.visible || !now.enabled) {
-            return {};
-        }
-        return {pressAction()};
-    }
-    void doAction(const QString& name) override {
-        BoardWindow* board = boardOf(container_);
-        if (name == pressAction() && board != nullptr) {
-            board->pressLabel(ref_);
-        }
-    }
-    QStringList keyBindingsForAction(const QString& /*name*/) const override { return {}; }
+    virtual Seen seen() const = 0;
+    // The same object under a new identity, as yet untold.
+    virtual PaintedAccessible* renewed() const = 0;
+
+    // The status bar it is read in, if not its container.
+    void setGroup(QAccessibleInterface* group) { group_ = group; }
+    // What the clients learn when they first ask.
+    void takeAsTold() { told_ = seen(); }
+    bool shownSinceTold() const { return !told_.visible && seen().visible; }
 
     // Sends an event for each thing that changed since the clients were last told.
     void announce(const Sender& send) {
@@ -139,82 +180,368 @@ public:
         told_ = now;
     }
 
+protected:
+    QPointer<QWidget> container_;
+
 private:
-    bool isButton() const { return design::isClickTarget(ref_.control); }
+    QString words() const { return QString::fromStdString(seen().caption); }
 
-    const Label* label() const {
-        const BoardWindow* board = boardOf(container_);
-        return board != nullptr ? labelIn(board->shownScene(), ref_) : nullptr;
+    QAccessibleInterface* group_ = nullptr;
+    Seen told_;
+};
+
+// A painted label as the window shows it: a label, or a button where the clickables table says so.
+// A power's label says whether its key works.
+class LabelAccessible : public PaintedAccessible, public QAccessibleActionInterface {
+public:
+    LabelAccessible(QWidget* container, SceneRef ref) : PaintedAccessible(container), ref_(ref) {}
+
+    QAccessible::Role role() const override {
+        return isButton() ? QAccessible::Button : QAccessible::StaticText;
     }
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::ActionInterface && isButton()) {
+            return static_cast<QAccessibleActionInterface*>(this);
+        }
+        return PaintedAccessible::interface_cast(type);
+    }
+    QStringList actionNames() const override {
+        const Seen now = seen();
+        if (!now.visible || !now.enabled) {
+            return {};
+        }
+        return {pressAction()};
+    }
+    void doAction(const QString& name) override {
+        BoardWindow* board = boardOf(container_);
+        if (name == pressAction() && board != nullptr) {
+            board->pressLabel(ref_);
+        }
+    }
+    QStringList keyBindingsForAction(const QString& /*name*/) const override { return {}; }
 
-    Seen seen() const {
-        const Label* label = this->label();
+    Seen seen() const override {
+        const BoardWindow* board = boardOf(container_);
+        const Label* label = board != nullptr ? labelIn(board->shownScene(), ref_) : nullptr;
         if (label == nullptr) {
             return {};
         }
         Seen now{label->Caption, label->Enabled, label->Visible && container_->isVisible(), {}};
-        if (now.visible) {
-            // Where it is drawn: the text, cut by its container as the painting is.
-            const QRect drawn = boardOf(container_)->labelTextRect(ref_).toAlignedRect() & container_->rect();
-            now.extents = QRect(container_->mapToGlobal(drawn.topLeft()), drawn.size());
+        if (ref_.control == Ctl::Magics) {
+            now.caption += label->Enabled ? ", ready" : ", not ready";
         }
+        now.extents = onScreen(*container_, board->labelTextRect(ref_).toAlignedRect());
         return now;
     }
+    PaintedAccessible* renewed() const override { return new LabelAccessible(container_, ref_); }
 
-    QPointer<QWidget> container_;
+private:
+    bool isButton() const { return design::isClickTarget(ref_.control); }
+
     SceneRef ref_;
-    Seen told_;
 };
 
-// The board's surface or a frame: its widgets, then the labels painted on it.
+// How many bricks are left, over the play field while a level is on: the bricks themselves are
+// no objects of the tree, where fifty-three buttons would bury the rest.
+class BricksLeftAccessible : public PaintedAccessible {
+public:
+    using PaintedAccessible::PaintedAccessible;
+
+    QAccessible::Role role() const override { return QAccessible::StaticText; }
+    Seen seen() const override {
+        const BoardWindow* board = boardOf(container_);
+        if (board == nullptr) {
+            return {};
+        }
+        const Form1& scene = board->shownScene();
+        const auto left = std::count_if(scene.Obj.begin(), scene.Obj.end(),
+                                        [](const PushButton& brick) { return brick.Visible; });
+        const QRect field = art::widgetRectOf(scene.GScreen);
+        return {"Bricks left: " + std::to_string(left), true, !scene.Difficult_fm.Visible,
+                onScreen(*container_, field)};
+    }
+    PaintedAccessible* renewed() const override { return new BricksLeftAccessible(container_); }
+};
+
+// Painted objects as children: a client that first read one hidden would keep it hidden, for
+// Qt tells it only that the object shows, not that it is visible. So one that shows again comes
+// back as a new object, removed and added again.
+class PaintedChildren {
+public:
+    PaintedChildren() = default;
+    ~PaintedChildren() {
+        for (PaintedAccessible* child : children_) {
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(child));
+        }
+    }
+    PaintedChildren(const PaintedChildren&) = delete;
+    PaintedChildren& operator=(const PaintedChildren&) = delete;
+
+    // The registry owns each from here on; the destructor lets them go.
+    void add(PaintedAccessible* child) {
+        QAccessible::registerAccessibleInterface(child);
+        child->takeAsTold();
+        children_.push_back(child);
+    }
+    const std::vector<PaintedAccessible*>& all() const { return children_; }
+    int indexOf(const QAccessibleInterface* child) const {
+        const auto found = std::find(children_.begin(), children_.end(), child);
+        return found != children_.end() ? static_cast<int>(found - children_.begin()) : -1;
+    }
+
+    void announce(const Sender& send, QAccessibleInterface* group) {
+        for (PaintedAccessible*& child : children_) {
+            if (!child->shownSinceTold()) {
+                child->announce(send);
+                continue;
+            }
+            QAccessibleEvent gone(child, QAccessible::ObjectDestroyed);
+            send(&gone);
+            PaintedAccessible* old = child;
+            child = old->renewed();
+            child->setGroup(group);
+            QAccessible::registerAccessibleInterface(child);
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(old));
+            child->takeAsTold();
+            QAccessibleEvent made(child, QAccessible::ObjectCreated);
+            send(&made);
+            QAccessibleEvent shown(child, QAccessible::ObjectShow);
+            send(&shown);
+        }
+    }
+
+private:
+    std::vector<PaintedAccessible*> children_;
+};
+
+// The side panel's Level, Time, Life and Score, read together as the board's status bar.
+class StatusBarAccessible : public QAccessibleInterface {
+public:
+    explicit StatusBarAccessible(QWidget* surface) : surface_(surface) {}
+
+    bool isValid() const override { return boardOf(surface_) != nullptr; }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return surface_ ? surface_->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(surface_); }
+    QAccessibleInterface* child(int index) const override {
+        const auto& all = values().all();
+        return index >= 0 && static_cast<std::size_t>(index) < all.size()
+                   ? all[static_cast<std::size_t>(index)]
+                   : nullptr;
+    }
+    int childCount() const override { return static_cast<int>(values().all().size()); }
+    int indexOfChild(const QAccessibleInterface* child) const override { return values().indexOf(child); }
+    QAccessibleInterface* childAt(int x, int y) const override {
+        for (PaintedAccessible* value : values().all()) {
+            if (value->rect().contains(x, y)) {
+                return value;
+            }
+        }
+        return nullptr;
+    }
+    QString text(QAccessible::Text /*t*/) const override { return {}; }
+    void setText(QAccessible::Text /*t*/, const QString& /*text*/) override {}
+    QRect rect() const override {
+        QRect all;
+        for (PaintedAccessible* value : values().all()) {
+            all |= value->rect();
+        }
+        return all;
+    }
+    QAccessible::Role role() const override { return QAccessible::StatusBar; }
+    QAccessible::State state() const override { return {}; }
+
+    void announce(const Sender& send) {
+        values(); // made, if no client has asked yet
+        values_.announce(send, this);
+    }
+
+private:
+    const PaintedChildren& values() const {
+        const BoardWindow* board = boardOf(surface_);
+        if (!made_ && board != nullptr) {
+            made_ = true;
+            for (const Ctl control : StatusLabels) {
+                auto* value = new LabelAccessible(surface_, {control});
+                value->setGroup(const_cast<StatusBarAccessible*>(this));
+                values_.add(value);
+            }
+        }
+        return values_;
+    }
+
+    QPointer<QWidget> surface_;
+    mutable PaintedChildren values_;
+    mutable bool made_ = false;
+};
+
+// The board's surface or a frame: its widgets but the bricks, then what is painted on it. A frame
+// is a panel named by its caption; the surface also holds the bricks left and the status bar.
 class ContainerAccessible : public QAccessibleWidget {
 public:
-    explicit ContainerAccessible(QWidget* widget) : QAccessibleWidget(widget) {}
+    explicit ContainerAccessible(QWidget* widget)
+        : QAccessibleWidget(widget, qobject_cast<FrameWidget*>(widget) != nullptr ? QAccessible::Grouping
+                                                                                  : QAccessible::Client) {}
     ~ContainerAccessible() override {
-        for (LabelAccessible* label : labels_) {
-            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(label));
+        if (statusBar_ != nullptr) {
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(statusBar_));
         }
     }
     ContainerAccessible(const ContainerAccessible&) = delete;
     ContainerAccessible& operator=(const ContainerAccessible&) = delete;
 
     int childCount() const override {
-        return QAccessibleWidget::childCount() + static_cast<int>(labels().size());
+        return static_cast<int>(widgetChildren().size() + painted().all().size()) + (statusBar() ? 1 : 0);
     }
     QAccessibleInterface* child(int index) const override {
-        const int widgets = QAccessibleWidget::childCount();
         if (index < 0) {
             return nullptr;
         }
-        if (index < widgets) {
-            return QAccessibleWidget::child(index);
+        auto k = static_cast<std::size_t>(index);
+        const std::vector<QAccessibleInterface*> widgets = widgetChildren();
+        if (k < widgets.size()) {
+            return widgets[k];
         }
-        const auto& painted = labels();
-        const auto k = static_cast<std::size_t>(index - widgets);
-        return k < painted.size() ? painted[k] : nullptr;
+        k -= widgets.size();
+        const auto& drawn = painted().all();
+        if (k < drawn.size()) {
+            return drawn[k];
+        }
+        return k == drawn.size() ? statusBar() : nullptr;
     }
     int indexOfChild(const QAccessibleInterface* child) const override {
-        const auto& painted = labels();
-        const auto found = std::find(painted.begin(), painted.end(), child);
-        if (found != painted.end()) {
-            return QAccessibleWidget::childCount() + static_cast<int>(found - painted.begin());
+        const std::vector<QAccessibleInterface*> widgets = widgetChildren();
+        const auto found = std::find(widgets.begin(), widgets.end(), child);
+        if (found != widgets.end()) {
+            return static_cast<int>(found - widgets.begin());
         }
-        return QAccessibleWidget::indexOfChild(child);
+        const int drawn = painted().indexOf(child);
+        if (drawn >= 0) {
+            return static_cast<int>(widgets.size()) + drawn;
+        }
+        if (child != nullptr && child == statusBar()) {
+            return static_cast<int>(widgets.size() + painted().all().size());
+        }
+        return -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override {
+        for (int i = childCount() - 1; i >= 0; --i) {
+            QAccessibleInterface* each = child(i);
+            if (each != nullptr && !each->state().invisible && each->rect().contains(x, y)) {
+                return each;
+            }
+        }
+        return nullptr;
+    }
+
+    void announce(const Sender& send) {
+        painted(); // made, if no client has asked yet
+        painted_.announce(send, nullptr);
+        if (StatusBarAccessible* bar = statusBar()) {
+            bar->announce(send);
+        }
+    }
+
+    // On the surface: every widget of the tree that has shown since the last call comes back as a
+    // new object, for the reason PaintedChildren gives; Qt has told only that it shows.
+    void renewShownWidgets(const Sender& send) {
+        const BoardWindow* board = boardOf(widget());
+        if (board == nullptr || !isSurface()) {
+            return;
+        }
+        if (shown_.empty()) {
+            scene::forEachObject([&](const auto& entry) {
+                if constexpr (design::WindowedKinds::of<EntryElement<decltype(entry)>>) {
+                    for (std::uint8_t i = 0; i < scene::elementCount(entry.control); ++i) {
+                        if (entry.control != Ctl::Obj) {
+                            QWidget* each = board->widgetOf({entry.control, i});
+                            shown_.push_back({each, each->isVisible()});
+                        }
+                    }
+                }
+            });
+        }
+        // Frames come before what they hold, so a panel is new before its buttons are.
+        for (auto& [each, told] : shown_) {
+            const bool now = each != nullptr && each->isVisible();
+            if (now && !told) {
+                QAccessibleInterface* old = QAccessible::queryAccessibleInterface(each);
+                QAccessibleEvent gone(old, QAccessible::ObjectDestroyed);
+                send(&gone);
+                QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(old));
+                QAccessibleInterface* fresh = QAccessible::queryAccessibleInterface(each);
+                QAccessibleEvent made(fresh, QAccessible::ObjectCreated);
+                send(&made);
+                QAccessibleEvent shown(fresh, QAccessible::ObjectShow);
+                send(&shown);
+                if (each->hasFocus()) {
+                    // The toolkit moved the focus onto it as it showed, under the identity it had.
+                    QAccessibleEvent focused(fresh, QAccessible::Focus);
+                    send(&focused);
+                }
+            }
+            told = now;
+        }
+    }
+
+private:
+    // The toolkit's children, the bricks left out.
+    std::vector<QAccessibleInterface*> widgetChildren() const {
+        std::vector<QAccessibleInterface*> children;
+        const BoardWindow* board = boardOf(widget());
+        for (int i = 0; i < QAccessibleWidget::childCount(); ++i) {
+            QAccessibleInterface* each = QAccessibleWidget::child(i);
+            if (each == nullptr) {
+                continue;
+            }
+            const QObject* object = each->object();
+            const bool brick = board != nullptr && object != nullptr &&
+                               object->parent() == board->clientArea() && isBrick(*board, object);
+            if (!brick) {
+                children.push_back(each);
+            }
+        }
+        return children;
+    }
+
+    static bool isBrick(const BoardWindow& board, const QObject* object) {
+        for (std::uint8_t i = 0; i < scene::elementCount(Ctl::Obj); ++i) {
+            if (board.widgetOf({Ctl::Obj, i}) == object) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    bool isSurface() const {
+        const BoardWindow* board = boardOf(widget());
+        return board != nullptr && widget() == board->clientArea();
+    }
+
+    StatusBarAccessible* statusBar() const {
+        if (statusBar_ == nullptr && isSurface()) {
+            // The registry owns it from here on; the destructor above lets it go.
+            statusBar_ = new StatusBarAccessible(widget());
+            QAccessible::registerAccessibleInterface(statusBar_);
+        }
+        return statusBar_;
     }
 
     // Made on the first question, once the window is whole: every label that the design places
-    // on this container, in reading order, top to bottom.
-    const std::vector<LabelAccessible*>& labels() const {
+    // on this container, in reading order, top to bottom, but the status bar's; then, on the
+    // surface, the bricks left.
+    const PaintedChildren& painted() const {
         const BoardWindow* board = boardOf(widget());
         if (made_ || board == nullptr) {
-            return labels_;
+            return painted_;
         }
         made_ = true;
         const Form1& scene = board->shownScene();
         std::vector<SceneRef> refs;
         scene::forEachObject([&](const auto& entry) {
             if constexpr (LabelKinds::of<EntryElement<decltype(entry)>>) {
-                if (containerWidget(*board, design::containerOf(entry.control)) == widget()) {
+                if (containerWidget(*board, design::containerOf(entry.control)) == widget() &&
+                    !inStatusBar(entry.control)) {
                     for (std::size_t i = 0; i < scene::elementCount(entry.control); ++i) {
                         refs.push_back({entry.control, static_cast<std::uint8_t>(i)});
                     }
@@ -225,17 +552,18 @@ public:
             return labelIn(scene, a)->Top < labelIn(scene, b)->Top;
         });
         for (const SceneRef ref : refs) {
-            // The registry owns each interface from here on; the destructor above lets it go.
-            auto* label = new LabelAccessible(widget(), ref);
-            QAccessible::registerAccessibleInterface(label);
-            labels_.push_back(label);
+            painted_.add(new LabelAccessible(widget(), ref));
         }
-        return labels_;
+        if (isSurface()) {
+            painted_.add(new BricksLeftAccessible(widget()));
+        }
+        return painted_;
     }
 
-private:
-    mutable std::vector<LabelAccessible*> labels_;
+    mutable PaintedChildren painted_;
     mutable bool made_ = false;
+    mutable StatusBarAccessible* statusBar_ = nullptr;
+    std::vector<std::pair<QPointer<QWidget>, bool>> shown_; // each widget of the tree, and whether told shown
 };
 
 // An option button: a radio button whose every action is a click, which asks the game to choose
@@ -314,6 +642,16 @@ void nameWidget(QWidget& widget, SceneRef ref, std::string_view caption) {
     widget.setAccessibleName(name);
 }
 
+void renewShown(const BoardWindow& window, const Sender& send) {
+    if (!window.ready()) {
+        return;
+    }
+    if (auto* surface =
+            dynamic_cast<ContainerAccessible*>(QAccessible::queryAccessibleInterface(window.clientArea()))) {
+        surface->renewShownWidgets(send);
+    }
+}
+
 void announce(const BoardWindow& window, const Sender& send) {
     if (!window.ready()) {
         return;
@@ -334,9 +672,7 @@ void announce(const BoardWindow& window, const Sender& send) {
         if (accessible == nullptr) {
             continue;
         }
-        for (LabelAccessible* label : accessible->labels()) {
-            label->announce(send);
-        }
+        accessible->announce(send);
     }
 }
 

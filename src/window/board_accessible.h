@@ -26,6 +26,10 @@ void nameClientArea(QWidget& clientArea);
 void nameWidget(QWidget& widget, SceneRef ref, std::string_view caption);
 
 using Sender = std::function<void(QAccessibleEvent*)>;
+// Tells the clients of the widgets that showed since the last call, as new objects: a client that
+// first read one hidden would keep it hidden, since the toolkit tells only that it shows. Called
+// after the widgets are synced and before the focus moves, so that the focus goes to the new one.
+void renewShown(const BoardWindow& window, const Sender& send);
 // Tells the clients what changed in the painted labels since the last call: names, enabled
 // state, visibility and place. Only worth calling while accessibility is active.
 void announce(const BoardWindow& window, const Sender& send);

@@ -69,8 +69,12 @@ void BoardWindow::syncAll(bool all) {
 }
 
 void BoardWindow::afterSync() {
+    const bool accessible = QAccessible::isActive();
+    if (accessible) {
+        board_accessible::renewShown(*this, QAccessible::updateAccessibility);
+    }
     focus_.settle();
-    if (QAccessible::isActive()) {
+    if (accessible) {
         board_accessible::announce(*this, QAccessible::updateAccessibility);
     }
     const bool wanted = form_.Timer1.Enabled || form_.Timer2.Enabled || form_.Timer3.Enabled;

@@ -4,6 +4,7 @@
 #include "board/form1.h"
 #include "window/board_focus.h"
 #include "window/board_menu.h"
+#include "window/board_speech.h"
 #include "window/board_widgets.h"
 #include "window/event_feed.h"
 #include "window/game_key_filter.h"
@@ -94,4 +95,5 @@ private:
     EventFeed events_{form_};
     bool wantsBeats_ = true;
     std::function<void(bool)> beatsWanted_;
+    BoardSpeech speech_{*this}; // after the feed it listens to
 };

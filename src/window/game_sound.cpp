@@ -25,6 +25,9 @@ GameSound::GameSound(EventFeed& feed, bool soundOn)
 }
 
 GameSound::~GameSound() {
+    for (const QMetaObject::Connection& connection : followed_) {
+        QObject::disconnect(connection);
+    }
     feed_.remove(*this);
     if (builder_.joinable()) {
         builder_.join();
@@ -84,8 +87,9 @@ void GameSound::setBallToneOn(bool on) {
 void GameSound::follow(const OptionsMenu& options) {
     setSoundOn(options.sound().isChecked());
     setBallToneOn(options.ballTone().isChecked());
-    QObject::connect(&options.sound(), &QAction::toggled, [this](bool on) { setSoundOn(on); });
-    QObject::connect(&options.ballTone(), &QAction::toggled, [this](bool on) { setBallToneOn(on); });
+    followed_ = {
+        QObject::connect(&options.sound(), &QAction::toggled, [this](bool on) { setSoundOn(on); }),
+        QObject::connect(&options.ballTone(), &QAction::toggled, [this](bool on) { setBallToneOn(on); })};
 }
 
 void GameSound::heard(const events::EventList& events, const Form1& board) {
@@ -110,6 +114,7 @@ void GameSound::heard(const events::EventList& events, const Form1& board) {
         fieldLogged_ = true;
         std::fprintf(log_.get(), "field %.0f %.0f\n", static_cast<double>(board.GScreen.Left),
                      static_cast<double>(board.GScreen.Left + board.GScreen.Width));
+        std::fflush(log_.get());
     }
     if (log_ && !events.empty()) {
         const std::int64_t beat = nowMicroseconds();

@@ -7,6 +7,9 @@
 #include "window/event_feed.h"
 #include "window/options_menu.h"
 
+#include <QMetaObject>
+
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
@@ -61,6 +64,7 @@ private:
     bool mixerReady(); // the beat's: takes the mixer over once it is made
 
     EventFeed& feed_;
+    std::array<QMetaObject::Connection, 2> followed_; // to the menu's items, cut when the sound goes
     bool on_;
     bool toneOn_ = false;
     // The builder makes the mixer and hands it over through ready_; from then on it is the

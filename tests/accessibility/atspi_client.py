@@ -1,6 +1,6 @@
 """A screen reader's client plays the first steps of a game through the accessibility bus.
 
-It reads the side panel, the powers and Exit, chooses a difficulty, presses Start, launches the
+It reads the status bar, the powers and Exit, chooses a difficulty, presses Start, launches the
 ball with Ctrl and hears the play clock run, then ends the program with Exit. Every wait is
 bounded; the first thing that is not as a player needs it fails the run with a message.
 """
@@ -99,18 +99,21 @@ def main():
     app = application()
     board = wait_for("the board", lambda: find(app, "Board"))
 
-    # The side panel, the powers and Exit are there to be read.
-    for caption in ("Level:1", "Score:0"):
-        label = expect(board, caption, pyatspi.ROLE_LABEL)
-        if not has(label, pyatspi.STATE_SHOWING):
-            fail("%r is not showing" % caption)
-    life = [n.name for n in board if n is not None and n.name.startswith("Life")]
-    if life not in (["Life :3"], ["Life:3"]):
-        fail("the lives read %s" % life)
-    clock = expect(board, "Time:00:00", pyatspi.ROLE_LABEL)
-    powers = expect(board, "Powers", None)
+    # The side panel is a status bar; the powers say they are not ready yet; Exit is a button.
+    status = [n for n in board if n is not None and n.getRole() == pyatspi.ROLE_STATUS_BAR]
+    if len(status) != 1:
+        fail("the board has %d status bars" % len(status))
+    values = [n.name for n in status[0]]
+    if values not in (["Level:1", "Time:00:00", "Life :3", "Score:0"], ["Level:1", "Time:00:00", "Life:3", "Score:0"]):
+        fail("the status bar reads %s" % values)
+    for label in status[0]:
+        if label.getRole() != pyatspi.ROLE_LABEL or not has(label, pyatspi.STATE_SHOWING):
+            fail("%r is not a showing label" % label.name)
+    clock = expect(status[0], "Time:00:00", pyatspi.ROLE_LABEL)
+    powers = expect(board, "Powers", pyatspi.ROLE_PANEL)
     names = [p.name for p in powers]
-    if names != ["Wide Plate (F1)", "Strong Plate (F2)", "Huge Ball (F3)", "Super Ball(F4)", "TnT (f5)"]:
+    expected = ["Wide Plate (F1)", "Strong Plate (F2)", "Huge Ball (F3)", "Super Ball(F4)", "TnT (f5)"]
+    if names != [n + ", not ready" for n in expected]:
         fail("the powers read %s" % names)
     for power in powers:
         if power.getRole() != pyatspi.ROLE_LABEL or has(power, pyatspi.STATE_ENABLED):
@@ -120,7 +123,7 @@ def main():
         fail("Exit is disabled")
 
     # Two choices in a row: only the last one is checked.
-    panel = expect(board, "Select Difficulty Level", None)
+    panel = expect(board, "Select Difficulty Level", pyatspi.ROLE_PANEL)
     options = {name: expect(panel, name, pyatspi.ROLE_RADIO_BUTTON) for name in ("Easy", "Medium", "Hard", "Very Hard")}
     do(options["Easy"], "Press")
     do(options["Medium"], "Press")
@@ -138,8 +141,12 @@ def main():
     boxes = [w.name for w in app if w is not None and w.name != "Level_1"]
     if boxes:
         fail("a window besides the board opened: %s" % boxes)
-    if not find(board, "Brick 0", pyatspi.ROLE_PUSH_BUTTON) or not has(find(board, "Brick 0"), pyatspi.STATE_SHOWING):
-        fail("the bricks are not showing after Start")
+    # The bricks are no objects of the tree: the board says how many are left.
+    left = wait_for("the bricks left to show", lambda: find(board, "Bricks left: 53", pyatspi.ROLE_LABEL))
+    wait_for("the bricks left to show", lambda: has(left, pyatspi.STATE_SHOWING))
+    bricks = [n.name for n in walk(board) if n.name.startswith("Brick ")]
+    if bricks:
+        fail("the tree holds bricks: %s" % bricks[:5])
 
     # Ctrl launches the ball; the clock then runs, and its label says so as it changes.
     heard = []
@@ -170,7 +177,7 @@ def main():
     GLib.source_remove(give_up)
     pyatspi.Registry.deregisterEventListener(on_name, "object:property-change:accessible-name")
     if not heard or heard[-1] == "Time:00:00":
-        fresh = [n.name for n in board if n is not None and n.name.startswith("Time")]
+        fresh = [n.name for n in walk(board) if n.name.startswith("Time")]
         fail("no running clock was announced; heard %s, the clock reads %s" % (heard, fresh))
     if clock.name == "Time:00:00":
         fail("the clock label still reads Time:00:00")

@@ -23,13 +23,13 @@ cleanup() {
     for pid in "${started[@]}"; do
         wait "$pid" 2>/dev/null || true
     done
-    rm -rf "$work"
+    [[ -n ${KEEP_WORK:-} ]] || rm -rf "$work"
 }
 trap cleanup EXIT
 
 fail() {
     echo "FAIL ($case_name): $*" >&2
-    for file in err sound.log; do
+    for file in err sound.log xvfb.log; do
         if [[ -s $work/$file ]]; then
             echo "--- $file:" >&2
             tail -40 "$work/$file" >&2
@@ -46,16 +46,39 @@ mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR=$work/runtime QT_QPA_PLATFORM=xcb
 unset WAYLAND_DISPLAY PULSE_SERVER PIPEWIRE_REMOTE
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-started+=("$!")
-number=
-for _ in $(seq 200); do
-    read -r number <"$work/display" 2>/dev/null || true
-    [[ -n $number ]] && break
-    sleep 0.05
-done
-[[ -n $number ]] || fail "Xvfb did not start"
-export DISPLAY=:$number
+# An X server of its own. Xvfb picks a free number and tells it; beside other test runs the
+# number can still be taken from under it, so the server must then answer, and go on answering.
+start_x() {
+    local pid number= attempt
+    for attempt in 1 2 3; do
+        Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+        pid=$!
+        started+=("$pid")
+        for _ in $(seq 400); do
+            grep -qs "^[0-9]" "$work/display" && break
+            kill -0 "$pid" 2>/dev/null || break
+            sleep 0.05
+        done
+        number=$(tr -dc 0-9 <"$work/display")
+        if [[ -n $number ]]; then
+            export DISPLAY=:$number
+            for _ in $(seq 100); do
+                xdotool getdisplaygeometry >/dev/null 2>&1 && break
+                sleep 0.05
+            done
+            sleep 0.2
+            if kill -0 "$pid" 2>/dev/null && xdotool getdisplaygeometry >/dev/null 2>&1; then
+                return 0
+            fi
+        fi
+        echo "check_sound.sh: Xvfb attempt $attempt on :${number:-?} failed; trying again" >&2
+        kill -KILL "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+        : >"$work/display"
+    done
+    fail "no Xvfb of its own answered"
+}
+start_x
 
 log=$work/sound.log
 audio=$work/audio.raw
@@ -63,16 +86,27 @@ game_pid=
 window=
 
 start_game() { # [ARGS...]: with whatever SDL_* the caller exported
-    TWINBREAK_SOUND_LOG=$log SDL_DISKAUDIOFILE=$audio "$program" "$@" >"$work/out" 2>"$work/err" </dev/null &
-    game_pid=$!
-    started+=("$game_pid")
-    for _ in $(seq 200); do
-        window=$(xdotool search --pid "$game_pid" --onlyvisible --name TwinBreak 2>/dev/null | head -1 || true)
+    local attempt
+    for attempt in 1 2 3; do
+        TWINBREAK_SOUND_LOG=$log SDL_DISKAUDIOFILE=$audio "$program" "$@" >"$work/out" 2>"$work/err" </dev/null &
+        game_pid=$!
+        started+=("$game_pid")
+        window=
+        for _ in $(seq 200); do
+            window=$(xdotool search --pid "$game_pid" --onlyvisible --name TwinBreak 2>/dev/null | head -1 || true)
+            [[ -n $window ]] && break
+            kill -0 "$game_pid" 2>/dev/null || break
+            sleep 0.05
+        done
         [[ -n $window ]] && break
-        kill -0 "$game_pid" 2>/dev/null || fail "the game ended at start"
-        sleep 0.05
+        kill -0 "$game_pid" 2>/dev/null && fail "the game showed no window"
+        # Beside a full test run Qt has now and then failed to open an Xvfb that had just answered
+        # a client; that is Qt's start, before any sound: a fresh server and a fresh start.
+        grep -q "cannot open a window" "$work/err" || fail "the game ended at start"
+        echo "check_sound.sh: the game could not open $DISPLAY (attempt $attempt); trying again" >&2
+        start_x
     done
-    [[ -n $window ]] || fail "the game showed no window"
+    [[ -n $window ]] || fail "the game showed no window in three attempts"
     xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
     sleep 0.3
 }
@@ -91,7 +125,19 @@ start_play() {
     key ctrl
 }
 
-logged() { [[ -f $log ]] && grep -q "$1" "$log"; }
+logged() { [[ -f $log ]] && grep -q -E "$1" "$log"; }
+
+# Until the sounds are made (slowly under a sanitizer) the game logs nothing; the beats stop at a
+# still panel, so a key that the game ignores makes it look again.
+wait_until_ready() {
+    for _ in $(seq 400); do
+        logged '^field' && return 0
+        alive || fail "the game ended before its sounds were made"
+        xdotool key shift
+        sleep 0.1
+    done
+    fail "the game's sounds were never made"
+}
 
 # Waits for a line matching PATTERN in the log, launching the ball again now and then: with no key
 # held, a ball that misses the bricks is soon lost and rests on the paddle.
@@ -170,12 +216,21 @@ no-device)
     # ALSA with no configuration and no sound server to try first: no device at all.
     export SDL_AUDIODRIVER=alsa ALSA_CONFIG_PATH=$work/no-alsa.conf
     start_game
+    wait_until_ready
     start_play
     wait_for ' Launch '
-    sleep 1
-    key space
-    key space
-    wait_for ' Resumed '
+    for _ in $(seq 100); do
+        [[ -s $work/err ]] && break
+        sleep 0.1
+    done
+    # Play goes on after the failure: the ball meets a wall, a brick or the bottom edge.
+    heard=$(grep -c '^event' "$log")
+    for _ in $(seq 200); do
+        (($(grep -c '^event' "$log") > heard)) && break
+        alive || fail "the game ended without a device"
+        sleep 0.1
+    done
+    (($(grep -c '^event' "$log") > heard)) || fail "the game heard nothing more after the device failed"
     alive || fail "the game ended without a device"
     lines=$(wc -l <"$work/err")
     [[ $lines -eq 1 ]] || fail "$lines lines on stderr, not one"

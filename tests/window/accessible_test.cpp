@@ -19,6 +19,11 @@ namespace {
 
 using namespace keys;
 
+bool inStatusBar(Ctl control) {
+    return control == Ctl::Label2 || control == Ctl::Label3 || control == Ctl::Label4 ||
+           control == Ctl::Label5;
+}
+
 std::string nameOf(QAccessibleInterface* accessible) {
     return accessible->text(QAccessible::Name).toStdString();
 }
@@ -41,6 +46,14 @@ protected:
         return QAccessible::queryAccessibleInterface(widget(control, index));
     }
     QAccessibleInterface* powers() const { return of(Ctl::Powers); }
+    QAccessibleInterface* statusBar() const {
+        for (int i = 0; i < board()->childCount(); ++i) {
+            if (board()->child(i)->role() == QAccessible::StatusBar) {
+                return board()->child(i);
+            }
+        }
+        return nullptr;
+    }
     QAccessibleInterface* exitLabel() const { return childNamed(board(), "Exit"); }
 
     // The events the last sync would send, as "event name".
@@ -63,6 +76,12 @@ protected:
                 break;
             case QAccessible::LocationChanged:
                 what = "moved";
+                break;
+            case QAccessible::ObjectCreated:
+                what = "new";
+                break;
+            case QAccessible::ObjectDestroyed:
+                what = "gone";
                 break;
             default:
                 break;
@@ -93,8 +112,9 @@ protected:
 };
 
 TEST_F(AccessibleTest, PaintedLabelsAreChildrenOfTheirContainersInReadingOrder) {
+    enum class In { Board, StatusBar, Powers };
     struct Case {
-        bool inPowers; // else on the board itself
+        In in;
         SceneRef ref;
         const char* name;
         QAccessible::Role role;
@@ -102,23 +122,25 @@ TEST_F(AccessibleTest, PaintedLabelsAreChildrenOfTheirContainersInReadingOrder) 
         bool enabled;
     };
     const std::array<Case, 11> cases{{
-        {false, {Ctl::Label7}, "Pause", QAccessible::StaticText, false, true},
-        {false, {Ctl::Label5}, "Level:1", QAccessible::StaticText, true, true},
-        {false, {Ctl::Label2}, "Time:00:00", QAccessible::StaticText, true, true},
-        {false, {Ctl::Label3}, "Life :3", QAccessible::StaticText, true, true},
-        {false, {Ctl::Label4}, "Score:0", QAccessible::StaticText, true, true},
-        {false, {Ctl::Cmd_exitlb}, "Exit", QAccessible::Button, true, true},
-        {true, {Ctl::Magics, 0}, "Wide Plate (F1)", QAccessible::StaticText, true, false},
-        {true, {Ctl::Magics, 1}, "Strong Plate (F2)", QAccessible::StaticText, true, false},
-        {true, {Ctl::Magics, 2}, "Huge Ball (F3)", QAccessible::StaticText, true, false},
-        {true, {Ctl::Magics, 3}, "Super Ball(F4)", QAccessible::StaticText, true, false},
-        {true, {Ctl::Magics, 4}, "TnT (f5)", QAccessible::StaticText, true, false},
+        {In::Board, {Ctl::Label7}, "Pause", QAccessible::StaticText, false, true},
+        {In::Board, {Ctl::Cmd_exitlb}, "Exit", QAccessible::Button, true, true},
+        {In::StatusBar, {Ctl::Label5}, "Level:1", QAccessible::StaticText, true, true},
+        {In::StatusBar, {Ctl::Label2}, "Time:00:00", QAccessible::StaticText, true, true},
+        {In::StatusBar, {Ctl::Label3}, "Life :3", QAccessible::StaticText, true, true},
+        {In::StatusBar, {Ctl::Label4}, "Score:0", QAccessible::StaticText, true, true},
+        {In::Powers, {Ctl::Magics, 0}, "Wide Plate (F1), not ready", QAccessible::StaticText, true, false},
+        {In::Powers, {Ctl::Magics, 1}, "Strong Plate (F2), not ready", QAccessible::StaticText, true, false},
+        {In::Powers, {Ctl::Magics, 2}, "Huge Ball (F3), not ready", QAccessible::StaticText, true, false},
+        {In::Powers, {Ctl::Magics, 3}, "Super Ball(F4), not ready", QAccessible::StaticText, true, false},
+        {In::Powers, {Ctl::Magics, 4}, "TnT (f5), not ready", QAccessible::StaticText, true, false},
     }};
-    std::vector<std::string> boardTail;
-    std::vector<std::string> powersTail;
+    ASSERT_NE(statusBar(), nullptr);
+    std::array<std::vector<std::string>, 3> tails;
     for (const Case& c : cases) {
-        QAccessibleInterface* container = c.inPowers ? powers() : board();
-        (c.inPowers ? powersTail : boardTail).push_back(c.name);
+        QAccessibleInterface* container = c.in == In::Powers  ? powers()
+                                          : c.in == In::Board ? board()
+                                                              : statusBar();
+        tails.at(static_cast<std::size_t>(c.in)).push_back(c.name);
         QAccessibleInterface* label = childNamed(container, c.name);
         ASSERT_NE(label, nullptr) << c.name;
         EXPECT_EQ(container->child(container->indexOfChild(label)), label) << c.name;
@@ -126,34 +148,49 @@ TEST_F(AccessibleTest, PaintedLabelsAreChildrenOfTheirContainersInReadingOrder) 
         EXPECT_EQ(label->role(), c.role) << c.name;
         EXPECT_EQ(label->state().invisible, !c.shown) << c.name;
         EXPECT_EQ(label->state().disabled, !c.enabled) << c.name;
+        // Its text is its name, for the readers that read a label's text.
+        ASSERT_NE(label->textInterface(), nullptr) << c.name;
+        QAccessibleTextInterface* text = label->textInterface();
+        EXPECT_EQ(text->text(0, text->characterCount()).toStdString(), c.name);
         if (c.shown) {
-            // Where it is drawn, and what a client finds there.
-            const QRect drawn = window.labelTextRect(c.ref).toAlignedRect();
-            const QWidget* area = static_cast<QWidget*>(container->object());
-            EXPECT_EQ(label->rect(), QRect(area->mapToGlobal(drawn.topLeft()), drawn.size())) << c.name;
-            EXPECT_EQ(container->childAt(label->rect().center().x(), label->rect().center().y()), label)
-                << c.name;
-        } else {
-            EXPECT_TRUE(label->rect().isEmpty()) << c.name;
+            EXPECT_TRUE(label->rect().contains(text->characterRect(text->characterCount() - 1))) << c.name;
         }
+        // Where it is drawn, hidden or not, so that a client that first meets it hidden still
+        // learns it has a place; and what a client finds there while it shows.
+        const QWidget* area = c.in == In::Powers ? widget(Ctl::Powers) : window.clientArea();
+        const QRect drawn = window.labelTextRect(c.ref).toAlignedRect() & area->rect();
+        EXPECT_EQ(label->rect(), QRect(area->mapToGlobal(drawn.topLeft()), drawn.size())) << c.name;
+        EXPECT_TRUE(container->rect().contains(label->rect())) << c.name;
+        const QPoint middle = label->rect().center();
+        EXPECT_EQ(container->childAt(middle.x(), middle.y()) == label, c.shown) << c.name;
     }
-    // They follow their container's widgets, in the order of the table.
-    const auto lastChildren = [](QAccessibleInterface* container, std::size_t count) {
+    // The board's labels follow its widgets in the order of the table, then the bricks left and
+    // the status bar; the status bar holds the side panel's four values, the Powers panel its five.
+    const auto children = [](QAccessibleInterface* container, std::size_t from) {
         std::vector<std::string> names;
-        for (int i = container->childCount() - static_cast<int>(count); i < container->childCount(); ++i) {
+        for (auto i = static_cast<int>(from); i < container->childCount(); ++i) {
             names.push_back(nameOf(container->child(i)));
         }
         return names;
     };
-    EXPECT_EQ(lastChildren(board(), boardTail.size()), boardTail);
-    EXPECT_EQ(lastChildren(powers(), powersTail.size()), powersTail);
-    EXPECT_EQ(powers()->childCount(), static_cast<int>(powersTail.size())); // the frame has no widgets
+    std::vector<std::string> boardTail = tails[0];
+    boardTail.insert(boardTail.end(), {"Bricks left: 0", ""});
+    EXPECT_EQ(children(board(), static_cast<std::size_t>(board()->childCount()) - boardTail.size()),
+              boardTail);
+    EXPECT_EQ(children(statusBar(), 0), tails[1]);
+    EXPECT_EQ(children(powers(), 0), tails[2]);
+    EXPECT_EQ(statusBar()->parent(), board());
 
-    // The panels keep their captions, without the blanks that centre them.
-    EXPECT_EQ(nameOf(of(Ctl::Difficult_fm)), "Select Difficulty Level");
-    EXPECT_EQ(nameOf(of(Ctl::G_over_fm)), "Game Over Continue?");
-    EXPECT_EQ(nameOf(of(Ctl::Complete_fm)), "Congratulation!");
-    EXPECT_EQ(nameOf(powers()), "Powers");
+    // The panels are panels named by their captions, without the blanks that centre them.
+    for (const auto& [control, caption] : std::array<std::pair<Ctl, const char*>, 4>{{
+             {Ctl::Difficult_fm, "Select Difficulty Level"},
+             {Ctl::G_over_fm, "Game Over Continue?"},
+             {Ctl::Complete_fm, "Congratulation!"},
+             {Ctl::Powers, "Powers"},
+         }}) {
+        EXPECT_EQ(nameOf(of(control)), caption);
+        EXPECT_EQ(of(control)->role(), QAccessible::Grouping) << caption;
+    }
 }
 
 // Wherever the design places a painted label, it is a child of its container and its changes are
@@ -170,21 +207,31 @@ TEST_F(AccessibleTest, EveryPaintedLabelIsAChildOfItsContainerAndAnnounced) {
                 window.sync();
                 announced();
             }
-            QAccessibleInterface* container = frame ? of(*frame) : board();
+            QAccessibleInterface* container = frame                        ? of(*frame)
+                                              : inStatusBar(entry.control) ? statusBar()
+                                                                           : board();
             using Elements = scene::Elements<typename std::remove_cvref_t<decltype(entry)>::type>;
             for (std::size_t i = 0; i < Elements::count; ++i) {
                 Label& label = Elements::at(form.*entry.member, i);
                 const std::string what =
                     std::string(scene::nameOf(entry.control)) + "(" + std::to_string(i) + ")";
-                QAccessibleInterface* child = childNamed(container, label.Caption);
+                const std::string name =
+                    label.Caption +
+                    (entry.control == Ctl::Magics ? (label.Enabled ? ", ready" : ", not ready") : "");
+                QAccessibleInterface* child = childNamed(container, name);
                 ASSERT_NE(child, nullptr) << what;
                 EXPECT_EQ(child->parent(), container) << what;
+                // Shown again, it comes back as a new object: a client may have read it hidden.
                 for (int flip = 0; flip < 2; ++flip) {
                     label.Visible = !label.Visible;
                     window.sync();
-                    const std::string event = label.Visible ? "show " : "hide ";
-                    EXPECT_EQ(announced(), std::vector<std::string>{event + label.Caption}) << what;
+                    const std::vector<std::string> told =
+                        label.Visible
+                            ? std::vector<std::string>{"gone " + name, "new " + name, "show " + name}
+                            : std::vector<std::string>{"hide " + name};
+                    EXPECT_EQ(announced(), told) << what;
                 }
+                EXPECT_NE(childNamed(container, name), child) << what;
                 ++labels;
             }
         }
@@ -196,7 +243,7 @@ TEST_F(AccessibleTest, WhatASyncChangesInTheLabelsIsAnnouncedOnce) {
     ASSERT_TRUE(announced().empty()); // what the clients may already have read
     window.beat();                    // the first ball tick writes the lives without the blank
     EXPECT_EQ(announced(), (std::vector<std::string>{"name Life:3", "moved Life:3"})); // auto-size: narrower
-    EXPECT_EQ(nameOf(childNamed(board(), "Life:3")), "Life:3");
+    EXPECT_EQ(nameOf(childNamed(statusBar(), "Life:3")), "Life:3");
     EXPECT_TRUE(announced().empty());
 
     startGame();
@@ -213,8 +260,10 @@ TEST_F(AccessibleTest, WhatASyncChangesInTheLabelsIsAnnouncedOnce) {
     form.Magics[2].Enabled = true; // as a caught prize does
     form.Label7.Visible = true;
     window.sync();
-    EXPECT_EQ(announced(), (std::vector<std::string>{"show Pause", "state Huge Ball (F3)"}));
-    EXPECT_FALSE(childNamed(powers(), "Huge Ball (F3)")->state().disabled);
+    EXPECT_EQ(announced(),
+              (std::vector<std::string>{"gone Pause", "new Pause", "show Pause", "name Huge Ball (F3), ready",
+                                        "state Huge Ball (F3), ready"}));
+    EXPECT_FALSE(childNamed(powers(), "Huge Ball (F3), ready")->state().disabled);
     EXPECT_FALSE(childNamed(board(), "Pause")->state().invisible);
 
     form.Label4.Caption = "Score:1250"; // wider: its drawn place grows too
@@ -290,14 +339,30 @@ TEST_F(AccessibleTest, ADisabledExitOffersNoPress) {
     EXPECT_EQ(form.Cmd_exitlb.ForeColor, colours::White);
 }
 
-TEST_F(AccessibleTest, ShownBricksReportShowingAndHiddenOnesDoNot) {
-    EXPECT_TRUE(of(Ctl::Obj, 7)->state().invisible);
+TEST_F(AccessibleTest, BricksAreNoObjectsOfTheTreeAndTheBoardSaysHowManyAreLeft) {
+    const auto bricksLeft = [&]() -> QAccessibleInterface* {
+        for (int i = 0; i < board()->childCount(); ++i) {
+            const std::string name = nameOf(board()->child(i));
+            EXPECT_NE(name.rfind("Brick ", 0), 0U) << name;
+            if (name.rfind("Bricks left: ", 0) == 0) {
+                return board()->child(i);
+            }
+        }
+        return nullptr;
+    };
+    ASSERT_NE(bricksLeft(), nullptr);
+    EXPECT_TRUE(bricksLeft()->state().invisible); // no level is on at the difficulty panel
     startGame();
-    EXPECT_FALSE(of(Ctl::Obj, 7)->state().invisible);
+    announced();
+    ASSERT_EQ(nameOf(bricksLeft()), "Bricks left: 53");
+    EXPECT_FALSE(bricksLeft()->state().invisible);
+    // Over the play field, where the bricks are.
+    EXPECT_TRUE(bricksLeft()->rect().contains(of(Ctl::Obj, 7)->rect()));
+
     form.Obj[7].Visible = false; // broken
     window.sync();
-    EXPECT_TRUE(of(Ctl::Obj, 7)->state().invisible);
-    EXPECT_FALSE(of(Ctl::Obj, 8)->state().invisible);
+    EXPECT_EQ(announced(), std::vector<std::string>{"name Bricks left: 52"});
+    EXPECT_EQ(board()->indexOfChild(of(Ctl::Obj, 8)), -1);
 }
 
 } // namespace

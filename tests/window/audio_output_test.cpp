@@ -27,6 +27,7 @@
 
 namespace {
 
+using ::PrintTo; // cases print by name
 using namespace std::chrono_literals;
 
 // A ramp that names each frame, so that the file shows whether every frame arrived, in order and
