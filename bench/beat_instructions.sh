@@ -2,7 +2,9 @@
 # Instructions a beat while the board is still: the game at its difficulty panel and
 # twinbreak_baseline idle (beats only), each under callgrind on an Xvfb of its own. Counting
 # starts once both are up and runs for MEASURE_SECONDS; everything either program executes in
-# that time, the wake-ups and the event loop included, is divided by the beats it logged.
+# that time, the wake-ups and the event loop included, is divided by the beats it ran meanwhile.
+# Those are counted in the dump itself, as the calls of the fprintf that logs each beat: turning
+# the count on and off under valgrind takes a while of its own.
 #
 #   bench/beat_instructions.sh [path-to-game]
 #
@@ -80,16 +82,13 @@ sleep "$settle_seconds"
 kill -USR1 "${pid[baseline]}" # idle: it only beats
 sleep 1
 
-declare -A from
 for name in game baseline; do
-    from[$name]=$(wc -l <"$work/beats-$name")
     callgrind_control -i on "${pid[$name]}" >/dev/null
 done
 sleep "$measure_seconds"
 declare -A beats
 for name in game baseline; do
     callgrind_control -i off "${pid[$name]}" >/dev/null
-    beats[$name]=$(($(wc -l <"$work/beats-$name") - from[$name]))
     callgrind_control -d "${pid[$name]}" >/dev/null
 done
 for name in game baseline; do
@@ -104,6 +103,8 @@ for name in game baseline; do
     # callgrind_control's dump is the first numbered part; its totals line counts Ir.
     dump=$out/callgrind.out.$name.1
     ir=$(awk '/^totals:/ { print $2; exit }' "$dump")
+    beats[$name]=$(callgrind_annotate --tree=caller "$dump" 2>/dev/null |
+        sed -n 's/.*< [^ ]*:\(__fprintf_chk\|fprintf\) (\([0-9,]*\)x).*/\2/p' | head -1 | tr -d ,)
     printf '%-10s %8d %14d %12.0f\n' "$name" "${beats[$name]}" "$ir" \
         "$(awk -v i="$ir" -v b="${beats[$name]}" 'BEGIN { print (b > 0 ? i / b : 0) }')"
 done

@@ -52,8 +52,7 @@
 #
 # Environment: BENCH_BUILD (build dir, default build/bench), PHASE_SECONDS (20),
 # SETTLE_SECONDS (2), START_RUNS (5), WRITE_SECONDS (5), BEAT_SECONDS (60), BUSY_PROCESSES (4),
-# KEY_EVENTS (200), SCREEN_READER (unset), X_SERVER (xvfb, or weston for XWayland in a headless
-# weston), BENCH_OUT (logs and screenshots, default
+# KEY_EVENTS (200), SCREEN_READER (unset), BENCH_OUT (logs and screenshots, default
 # $BENCH_BUILD/whole_program).
 set -euo pipefail
 
@@ -83,7 +82,7 @@ busy_processes=${BUSY_PROCESSES:-4}
 key_events=${KEY_EVENTS:-200}
 out=${BENCH_OUT:-$build/whole_program}
 
-for tool in Xvfb xdpyinfo xdotool import md5sum awk strace pgrep; do
+for tool in Xvfb xdpyinfo xdotool import md5sum awk strace; do
     if ! command -v "$tool" >/dev/null; then
         echo "whole_program.sh: $tool is missing; scripts/deps.sh bench installs it" >&2
         exit 1

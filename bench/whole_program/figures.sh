@@ -40,11 +40,9 @@ mem_mib() { # PID FIELD -> MiB, from smaps_rollup
 
 read_cpu() { # PREFIX: the CPU time of both programs and their X servers, to PREFIX-NAME files
     cpu_ns "$game_pid" >"$1-game"
-    # shellcheck disable=SC2046 # one pid a word
-    cpu_ns $(x_pids game) >"$1-game_x"
+    cpu_ns "$game_xpid" >"$1-game_x"
     cpu_ns "$baseline_pid" >"$1-baseline"
-    # shellcheck disable=SC2046
-    cpu_ns $(x_pids baseline) >"$1-baseline_x"
+    cpu_ns "$baseline_xpid" >"$1-baseline_x"
 }
 
 # measure PHASE: samples once a second until PHASE_SECONDS have been counted: the CPU time of

@@ -29,52 +29,28 @@ stop() { # PID
     forget "$1"
 }
 
-# start_x NAME: a fresh X server on a display it finds free itself; sets NAME_display and
-# NAME_xpid. X_SERVER=weston runs XWayland in a headless weston instead of Xvfb.
+# start_x NAME: a fresh Xvfb on a display it finds free itself; sets NAME_display and NAME_xpid.
 start_x() {
     local name=$1 pid number=
-    if [[ ${X_SERVER:-xvfb} == weston ]]; then
-        weston --backend=headless-backend.so --xwayland --socket="twinbreak-bench-$name-$$" \
-            --width=1280 --height=1024 --log="$out/weston-$name.log" >/dev/null 2>&1 &
-        pid=$!
-        started+=("$pid")
-        for _ in $(seq 200); do
-            number=$(sed -n 's/.*xserver listening on display :\([0-9]*\).*/\1/p' "$out/weston-$name.log" 2>/dev/null)
-            [[ -n $number ]] && break
-            sleep 0.05
-        done
-        if [[ -z $number ]]; then
-            echo "whole_program.sh: weston offered no X display; see $out/weston-$name.log" >&2
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
+        3>"$work/display-$name" >"$out/xvfb-$name.log" 2>&1 &
+    pid=$!
+    started+=("$pid")
+    for _ in $(seq 200); do # the display's number is written once the server takes clients
+        read -r number <"$work/display-$name" 2>/dev/null || true
+        [[ -n $number ]] && break
+        if ! kill -0 "$pid" 2>/dev/null; then
+            echo "whole_program.sh: Xvfb did not start; see $out/xvfb-$name.log" >&2
             exit 1
         fi
-    else
-        Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
-            3>"$work/display-$name" >"$out/xvfb-$name.log" 2>&1 &
-        pid=$!
-        started+=("$pid")
-        for _ in $(seq 200); do # the display's number is written once the server takes clients
-            read -r number <"$work/display-$name" 2>/dev/null || true
-            [[ -n $number ]] && break
-            if ! kill -0 "$pid" 2>/dev/null; then
-                echo "whole_program.sh: Xvfb did not start; see $out/xvfb-$name.log" >&2
-                exit 1
-            fi
-            sleep 0.05
-        done
-        if [[ -z $number ]]; then
-            echo "whole_program.sh: Xvfb chose no display; see $out/xvfb-$name.log" >&2
-            exit 1
-        fi
+        sleep 0.05
+    done
+    if [[ -z $number ]]; then
+        echo "whole_program.sh: Xvfb chose no display; see $out/xvfb-$name.log" >&2
+        exit 1
     fi
     printf -v "${name}_display" ':%s' "$number"
     printf -v "${name}_xpid" '%s' "$pid"
-}
-
-# x_pids NAME: the X server's processes: Xvfb, or weston and the XWayland it started.
-x_pids() {
-    local -n xpid=${1}_xpid
-    echo "$xpid"
-    pgrep -P "$xpid" 2>/dev/null || true
 }
 
 # launch NAME PROGRAM RUN [ARGS...]: starts PROGRAM with ARGS on NAME's display; sets NAME_pid, NAME_window and
