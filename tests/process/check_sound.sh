@@ -94,7 +94,8 @@ start_game() { # [ARGS...]: with whatever SDL_* the caller exported
         game_pid=$!
         started+=("$game_pid")
         window=
-        for _ in $(seq 200); do
+        # Up to half a minute: beside other tests a sanitizer build has taken over ten seconds.
+        for _ in $(seq 600); do
             window=$(xdotool search --pid "$game_pid" --onlyvisible --name TwinBreak 2>/dev/null | head -1 || true)
             [[ -n $window ]] && break
             kill -0 "$game_pid" 2>/dev/null || break
