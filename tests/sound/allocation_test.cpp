@@ -22,23 +22,60 @@ Counter& counter() {
     return c;
 }
 
-} // namespace
-
-void* operator new(std::size_t size) {
+void* countedAllocation(std::size_t size) noexcept {
     if (counter().counting) {
         ++counter().allocations;
     }
-    if (void* p = std::malloc(size == 0 ? 1 : size)) {
+    return std::malloc(size == 0 ? 1 : size);
+}
+
+} // namespace
+
+// Every plain form of new and delete is replaced, so that no allocation made by one allocator is
+// freed by the other: the sanitizers' runtime checks that they pair.
+void* operator new(std::size_t size) {
+    if (void* p = countedAllocation(size)) {
         return p;
     }
     throw std::bad_alloc();
+}
+
+void* operator new[](std::size_t size) {
+    if (void* p = countedAllocation(size)) {
+        return p;
+    }
+    throw std::bad_alloc();
+}
+
+void* operator new(std::size_t size, const std::nothrow_t& /*tag*/) noexcept {
+    return countedAllocation(size);
+}
+
+void* operator new[](std::size_t size, const std::nothrow_t& /*tag*/) noexcept {
+    return countedAllocation(size);
 }
 
 void operator delete(void* p) noexcept {
     std::free(p);
 }
 
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+
 void operator delete(void* p, std::size_t /*size*/) noexcept {
+    std::free(p);
+}
+
+void operator delete[](void* p, std::size_t /*size*/) noexcept {
+    std::free(p);
+}
+
+void operator delete(void* p, const std::nothrow_t& /*tag*/) noexcept {
+    std::free(p);
+}
+
+void operator delete[](void* p, const std::nothrow_t& /*tag*/) noexcept {
     std::free(p);
 }
 
