@@ -5,6 +5,8 @@
 // It does nothing after it is shown. With TWINBREAK_BENCH_FIRST_FRAME set it reports its
 // first drawn frame on stderr, the way the game does.
 
+#include "window/first_frame_stamp.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QLabel>
@@ -16,33 +18,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
-
-namespace {
-
-// Stamps the steady-clock time on the event loop's next turn after the first paint, once the
-// frame is on its way to the screen; the clock is twinbreak_first_map's.
-class FirstFrameStamp : public QObject {
-public:
-    explicit FirstFrameStamp(QWidget& watched) { watched.installEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint) {
-            watched->removeEventFilter(this);
-            QMetaObject::invokeMethod(
-                this,
-                [] {
-                    const auto now = std::chrono::steady_clock::now().time_since_epoch();
-                    std::fprintf(stderr, "first-frame %lld\n",
-                                 static_cast<long long>(std::chrono::nanoseconds(now).count()));
-                },
-                Qt::QueuedConnection);
-        }
-        return false;
-    }
-};
-
-} // namespace
 
 int main(int argc, char** argv) {
     const auto number = [&](int i) { return i < argc ? std::atoi(argv[i]) : 0; };

@@ -7,6 +7,7 @@
 #include "window/board_window.h"
 #include "window/command_line.h"
 #include "window/display_check.h"
+#include "window/first_frame_stamp.h"
 #include "window/game_sound.h"
 #include "window/plain_style.h"
 #include "window/qt_platform.h"
@@ -40,30 +41,6 @@ void endOnSignals() {
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);
 }
-
-// For the whole-program benchmark: the steady-clock time in nanoseconds once the board's first
-// frame is drawn, on stderr. It is read on the event loop's next turn after the board's first
-// paint, by when the whole frame painted in that pass has gone to the screen.
-class FirstFrameStamp : public QObject {
-public:
-    explicit FirstFrameStamp(QWidget& board) { board.installEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint) {
-            watched->removeEventFilter(this);
-            QMetaObject::invokeMethod(
-                this,
-                [] {
-                    const auto now = std::chrono::steady_clock::now().time_since_epoch();
-                    std::fprintf(stderr, "first-frame %lld\n",
-                                 static_cast<long long>(std::chrono::nanoseconds(now).count()));
-                },
-                Qt::QueuedConnection);
-        }
-        return false;
-    }
-};
 
 bool wanted(const char* variable) {
     const char* value = std::getenv(variable);

@@ -22,8 +22,11 @@ std::string powerName(std::int16_t k) {
     return trimmed(caption.substr(0, caption.find('(')));
 }
 
+// Appended to a string rather than prefixed: GCC 12 at -O3 warns falsely on "F" + a temporary.
 std::string keyOf(std::int16_t k) {
-    return "F" + std::to_string(k + 1);
+    std::string key = "F";
+    key += std::to_string(k + 1);
+    return key;
 }
 
 std::string wordsFor(const events::Event& event, const Form1& board) {
