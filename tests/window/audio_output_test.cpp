@@ -56,12 +56,39 @@ public:
     std::atomic<bool> renderedBeforeOpen{false};
 };
 
+// Two of the device's buffers: what SDL may write of its own around what the game rendered.
+constexpr long MaxSilentFrames = 2L * audio::BufferFrames;
+
 std::vector<float> readFloats(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::vector<float> samples(bytes.size() / sizeof(float));
     std::copy_n(bytes.data(), samples.size() * sizeof(float), reinterpret_cast<char*>(samples.data()));
     return samples;
+}
+
+// Every rendered frame, in order, in both channels, with nothing between them. SDL's audio thread
+// may write a buffer of silence of its own while the device is still paused, before the first
+// frame or after the last (SDL 2.30 does), so silence may stand on either side, never more.
+testing::AssertionResult holdsTheRampInSilence(const std::vector<float>& played, long rendered) {
+    const long frames = static_cast<long>(played.size()) / 2;
+    const long silent = frames - rendered;
+    if (silent < 0 || silent > MaxSilentFrames) {
+        return testing::AssertionFailure() << frames << " frames played for " << rendered << " rendered";
+    }
+    for (long before = 0; before <= silent; ++before) {
+        bool matches = true;
+        for (long frame = 0; frame < frames && matches; ++frame) {
+            const long ramp = frame - before;
+            const bool inRamp = ramp >= 0 && ramp < rendered;
+            matches = played[2 * frame] == (inRamp ? leftOf(ramp) : 0.0F) &&
+                      played[2 * frame + 1] == (inRamp ? -leftOf(ramp) : 0.0F);
+        }
+        if (matches) {
+            return testing::AssertionSuccess();
+        }
+    }
+    return testing::AssertionFailure() << "the rendered frames are not all there, in order, in silence";
 }
 
 TEST(AudioOutput, OpensOnlyWhenWokenPlaysEveryFrameAndClosesOnceNothingIsWanted) {
@@ -85,12 +112,7 @@ TEST(AudioOutput, OpensOnlyWhenWokenPlaysEveryFrameAndClosesOnceNothingIsWanted)
     }
     EXPECT_EQ(source.opens.load(), 1);
     EXPECT_FALSE(source.renderedBeforeOpen.load());
-    const std::vector<float> played = readFloats(file);
-    ASSERT_EQ(static_cast<long>(played.size()), 2 * source.rendered.load());
-    for (long frame = 0; frame < source.rendered.load(); ++frame) {
-        ASSERT_EQ(played[2 * frame], leftOf(frame)) << "frame " << frame;
-        ASSERT_EQ(played[2 * frame + 1], -leftOf(frame)) << "frame " << frame;
-    }
+    EXPECT_TRUE(holdsTheRampInSilence(readFloats(file), source.rendered.load()));
 }
 
 TEST(AudioOutput, ReopensWhenWokenAgainAfterClosing) {
