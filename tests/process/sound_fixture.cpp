@@ -3,6 +3,8 @@
 //   - in the first game's flight, every power's label but Wide Plate's is made ready and a prize
 //     falls past the bottom paddle at the left; a little later another falls onto the resting
 //     paddle (and readies Wide Plate); later still the ball is served down onto the paddle;
+//   - while Strong Plate runs, the ball is never faster than the loss margin, so that it always
+//     meets an edge rather than passing the edge and the margin in one beat and being lost;
 //   - once Strong Plate has run its seconds out, a ball in flight drops below the field, so that
 //     the three lives go in three launches and game over follows;
 //   - after game over, every level's bricks are taken away while the ball rests, and the prizes
@@ -14,6 +16,8 @@
 #include "board/powers.h"
 #include "window/game_main.h"
 
+#include <cstdint>
+
 namespace {
 
 // Beats of flight, at 64 a second, before each part of the first game's set-out.
@@ -24,6 +28,9 @@ constexpr int ServeAt = 180;
 // so that it meets the paddle close to the centre.
 constexpr float DropHeight = 300;
 constexpr float ServeHeight = 120;
+// Twips a beat that the ball may rise or fall while the edges are walls: below the game's margin
+// of 50 beyond an edge, so that a beat past an edge is never also a beat past the margin.
+constexpr std::int16_t EdgeSafeStep = 45;
 
 class Fixture {
 public:
@@ -37,6 +44,14 @@ public:
             return;
         }
         ++flight_;
+        if (board.Power_On[powers::StrongPlate] == powers::On) {
+            std::int16_t& rise = board.Ball_Step[1];
+            if (rise > EdgeSafeStep) {
+                rise = EdgeSafeStep;
+            } else if (rise < -EdgeSafeStep) {
+                rise = -EdgeSafeStep;
+            }
+        }
         if (flight_ == PrizeLostAt) {
             for (std::size_t k = powers::StrongPlate; k < board.Magics.size(); ++k) {
                 board.Magics[k].Enabled = true;
