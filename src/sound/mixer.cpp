@@ -156,13 +156,15 @@ void Mixer::start(const Message& message) noexcept {
             voice = &candidate;
         }
     }
-    const std::span<const float> clip = bank_.clip(static_cast<events::Kind>(message.cue));
+    const Clip clip = bank_.clip(static_cast<events::Kind>(message.cue));
     const PanGains gains = gainsOf(message.pan);
-    *voice = Voice{.samples = clip.data(),
+    // The clip's scale goes into the gains: the voice reads its samples as they are kept.
+    const float gain = message.gain * clip.scale;
+    *voice = Voice{.samples = clip.samples.data(),
                    .length = clip.size(),
                    .rate = message.rate,
-                   .gainLeft = gains.left * message.gain,
-                   .gainRight = gains.right * message.gain,
+                   .gainLeft = gains.left * gain,
+                   .gainRight = gains.right * gain,
                    .delay = message.delay,
                    .started = ++starts_};
 }
@@ -184,8 +186,9 @@ void Mixer::mixVoice(Voice& voice, float* out, int frames) noexcept {
             return;
         }
         const auto fraction = static_cast<float>(voice.position - static_cast<double>(index));
-        const float next = index + 1 < voice.length ? voice.samples[index + 1] : 0.0F;
-        const float sample = (voice.samples[index] + (next - voice.samples[index]) * fraction) * voice.fade;
+        const auto here = static_cast<float>(voice.samples[index]);
+        const float next = index + 1 < voice.length ? static_cast<float>(voice.samples[index + 1]) : 0.0F;
+        const float sample = (here + (next - here) * fraction) * voice.fade;
         out[2 * i] += sample * voice.gainLeft;
         out[2 * i + 1] += sample * voice.gainRight;
         voice.position += voice.rate;

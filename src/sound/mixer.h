@@ -70,7 +70,7 @@ private:
         ToneTarget tone;
     };
     struct Voice {
-        const float* samples = nullptr;
+        const std::int16_t* samples = nullptr;
         std::size_t length = 0; // 0: free
         double position = 0;
         float rate = 1;

@@ -462,9 +462,30 @@ std::vector<float> synthesise(events::Kind kind) {
     return clip;
 }
 
+std::vector<float> Clip::decoded() const {
+    std::vector<float> out(samples.size());
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        out[i] = (*this)[i];
+    }
+    return out;
+}
+
 Bank::Bank() {
+    constexpr float Full = 32767;
     for (std::size_t k = 0; k < CueCount; ++k) {
-        clips_[k] = synthesise(static_cast<events::Kind>(k));
+        const std::vector<float> made = synthesise(static_cast<events::Kind>(k));
+        float peak = 0;
+        for (float s : made) {
+            peak = std::max(peak, std::abs(s));
+        }
+        // The peak becomes the largest sample, so a clip keeps its level exactly.
+        const float scale = peak > 0 ? peak / Full : 1;
+        std::vector<std::int16_t>& clip = clips_[k];
+        clip.reserve(made.size());
+        for (float s : made) {
+            clip.push_back(static_cast<std::int16_t>(std::lround(std::clamp(s / scale, -Full, Full))));
+        }
+        scales_[k] = scale;
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -24,14 +25,26 @@ struct ClipLimits {
 };
 ClipLimits limitsOf(events::Kind kind);
 
+// A clip as the bank keeps it: 16-bit samples, which hold a sound at its peak to some 90 dB and
+// take half the memory of floats; a sample of 1 stands for `scale`.
+struct Clip {
+    std::span<const std::int16_t> samples;
+    float scale = 0;
+
+    std::size_t size() const { return samples.size(); }
+    float operator[](std::size_t i) const { return static_cast<float>(samples[i]) * scale; }
+    std::vector<float> decoded() const;
+};
+
 class Bank {
 public:
     Bank(); // synthesises every clip; the only allocation the sound layer makes
 
-    std::span<const float> clip(events::Kind kind) const { return clips_[cueOf(kind)]; }
+    Clip clip(events::Kind kind) const { return {clips_[cueOf(kind)], scales_[cueOf(kind)]}; }
 
 private:
-    std::array<std::vector<float>, CueCount> clips_;
+    std::array<std::vector<std::int16_t>, CueCount> clips_;
+    std::array<float, CueCount> scales_{};
 };
 
 // The clip of one kind, as the bank makes it.

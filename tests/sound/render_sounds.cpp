@@ -52,9 +52,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: render_sounds <directory>\n");
         return 2;
     }
+    const sound::Bank bank;
     for (std::size_t k = 0; k < sound::CueCount; ++k) {
         const std::string path = std::string(argv[1]) + "/" + std::string(Names[k]) + ".wav";
-        writeWav(path, sound::synthesise(static_cast<events::Kind>(k)), 1);
+        writeWav(path, bank.clip(static_cast<events::Kind>(k)).decoded(), 1);
     }
     earbot::Game game(1);
     std::vector<float> played;

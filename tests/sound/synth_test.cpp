@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -21,13 +22,19 @@ std::string nameOf(std::size_t k) {
 
 } // namespace
 
+// The bank keeps what the synthesiser makes, to within half a 16-bit step of the clip's peak.
 TEST(Synth, MakesTheSameClipsEveryStart) {
     const sound::Bank bank;
     for (std::size_t k = 0; k < sound::CueCount; ++k) {
         const std::vector<float> again = sound::synthesise(kindOf(k));
-        const auto clip = bank.clip(kindOf(k));
+        const sound::Clip clip = bank.clip(kindOf(k));
         ASSERT_EQ(clip.size(), again.size()) << nameOf(k);
-        EXPECT_TRUE(std::equal(clip.begin(), clip.end(), again.begin())) << nameOf(k);
+        const float halfStep = 0.51F * clip.scale; // and the rounding of a float
+        std::size_t apart = 0;
+        for (std::size_t n = 0; n < clip.size(); ++n) {
+            apart += std::abs(clip[n] - again[n]) > halfStep ? 1 : 0;
+        }
+        EXPECT_EQ(apart, 0U) << nameOf(k);
     }
 }
 
@@ -35,7 +42,8 @@ TEST(Synth, MakesTheSameClipsEveryStart) {
 TEST(Synth, EveryClipIsShortSoftEdgedAndAtItsLevel) {
     const sound::Bank bank;
     for (std::size_t k = 0; k < sound::CueCount; ++k) {
-        const auto clip = bank.clip(kindOf(k));
+        const std::vector<float> samples = bank.clip(kindOf(k)).decoded();
+        const std::span<const float> clip(samples);
         const sound::ClipLimits limits = sound::limitsOf(kindOf(k));
         ASSERT_FALSE(clip.empty()) << nameOf(k);
         EXPECT_LE(clip.size(), static_cast<std::size_t>(limits.seconds * sound::SampleRate)) << nameOf(k);
@@ -77,7 +85,8 @@ TEST(Synth, EveryTwoSoundsDiffer) {
     const sound::Bank bank;
     std::vector<Features> features;
     for (std::size_t k = 0; k < sound::CueCount; ++k) {
-        const auto clip = bank.clip(kindOf(k));
+        const std::vector<float> samples = bank.clip(kindOf(k)).decoded();
+        const std::span<const float> clip(samples);
         const std::size_t half = clip.size() / 2;
         features.push_back({static_cast<double>(clip.size()) / sound::SampleRate,
                             measure::roughHz(clip.first(half), sound::SampleRate),
