@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr float LossMargin = 50; // twips beyond the field top or bottom
 constexpr float PaddleGap = 100; // twips between the bottom paddle and the field bottom
 using namespace keys;
 
@@ -121,7 +120,7 @@ void Form1::takeALifeIfLost() {
     const contacts::Field field = contacts::fieldOf(GScreen);
     // With no life left (the keyboard restarted the timers behind the game-over panel) a loss
     // only leads to the game-over step again; the count never goes below 0.
-    if ((CCL.Top > field.bottom + LossMargin || CCL.Top < field.top - LossMargin) && Lives > 0) {
+    if (contacts::pastLossMargin(CCL, field) && Lives > 0) {
         Lives = static_cast<std::uint8_t>(Lives - 1);
         Picture_Position();
         Timer2.Enabled = false;

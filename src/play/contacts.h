@@ -23,6 +23,12 @@ inline bool pastLeftWall(float ballX, const Field& field) {
     return ballX < field.left;
 }
 
+// A ball whose Top is this far or farther beyond the field's top or bottom edge is lost.
+inline constexpr float LossMargin = 50; // twips
+inline bool pastLossMargin(const Shape& ball, const Field& field) {
+    return ball.Top > field.bottom + LossMargin || ball.Top < field.top - LossMargin;
+}
+
 // The top and bottom edges, by the ball's computed Top; they are walls only while a power says so.
 inline bool pastBottomEdge(float ballY, const Shape& ball, const Field& field) {
     return ballY + ball.Height > field.bottom;

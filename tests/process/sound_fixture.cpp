@@ -14,6 +14,7 @@
 
 #include "board/form1.h"
 #include "board/powers.h"
+#include "play/contacts.h"
 #include "window/game_main.h"
 
 #include <cstdint>
@@ -29,8 +30,8 @@ constexpr int ServeAt = 180;
 constexpr float DropHeight = 300;
 constexpr float ServeHeight = 120;
 // Twips a beat that the ball may rise or fall while the edges are walls: below the game's margin
-// of 50 beyond an edge, so that a beat past an edge is never also a beat past the margin.
-constexpr std::int16_t EdgeSafeStep = 45;
+// beyond an edge, so that a beat past an edge is never also a beat past the margin.
+constexpr auto EdgeSafeStep = static_cast<std::int16_t>(contacts::LossMargin - 5);
 
 class Fixture {
 public:
