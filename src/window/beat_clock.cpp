@@ -126,6 +126,18 @@ void BeatClock::resume() {
     arm(elapsed);
 }
 
+std::optional<std::chrono::steady_clock::time_point> BeatClock::takeOwed() {
+    if (running_ || start_ == std::chrono::steady_clock::time_point{}) { // running, or never started
+        return std::nullopt;
+    }
+    const std::int64_t due = (now_() - start_) / beats::Period; // the last beat whose time has come
+    if (due < next_) {
+        return std::nullopt;
+    }
+    next_ = due + 1;
+    return start_ + beats::dueAt(due);
+}
+
 std::optional<std::chrono::steady_clock::time_point> BeatClock::nextDue() const {
     if (!running_) {
         return std::nullopt;

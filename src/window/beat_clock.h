@@ -76,6 +76,10 @@ public:
     // The next beat is the first on the grid that is still to come; nothing if already running.
     void resume();
     bool running() const { return running_; }
+    // While stopped: the time the last beat due since then was due, once, and the grid moves on
+    // past it; none if no beat has come due since the stop or since the last one taken. A board
+    // that let its beats rest runs that one beat, on that time, before an event reaches it.
+    std::optional<std::chrono::steady_clock::time_point> takeOwed();
     // The deadline armed for the next beat, or none while stopped.
     std::optional<std::chrono::steady_clock::time_point> nextDue() const;
     // From now on the time each beat starts is logged to `path`.

@@ -10,14 +10,15 @@ void runHandler(Form1& form, void (Form1::*handler)()) {
     }
 }
 
-void wireInput(const BoardWidgets& widgets, Form1& form, const std::function<void()>& afterHandler) {
-    const auto handler = [&form, afterHandler](void (Form1::*fn)()) -> std::function<void()> {
+void wireInput(const BoardWidgets& widgets, Form1& form, const AroundHandler& around) {
+    const auto handler = [&form, around](void (Form1::*fn)()) -> std::function<void()> {
         if (fn == nullptr) {
             return {};
         }
-        return [&form, afterHandler, fn] {
+        return [&form, around, fn] {
+            around.before();
             runHandler(form, fn);
-            afterHandler();
+            around.after();
         };
     };
     for (const design::ClickTarget& target : design::ClickTargets) {
@@ -30,9 +31,10 @@ void wireInput(const BoardWidgets& widgets, Form1& form, const std::function<voi
     for (std::uint8_t i = 0; i < scene::elementCount(Ctl::Options); ++i) {
         auto* option = qobject_cast<OptionWidget*>(widgets.widgetOf({Ctl::Options, i}));
         // The option's state is the scene's: a click only asks the game to choose it.
-        QObject::connect(option, &QAbstractButton::clicked, option, [&form, afterHandler, i] {
+        QObject::connect(option, &QAbstractButton::clicked, option, [&form, around, i] {
+            around.before();
             form.chooseOption(i);
-            afterHandler();
+            around.after();
         });
     }
 }

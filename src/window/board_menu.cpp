@@ -7,15 +7,16 @@
 #include <QMenu>
 #include <QMenuBar>
 
-BoardMenu::BoardMenu(QMainWindow& window, Form1& form, const std::function<void()>& afterClick) {
+BoardMenu::BoardMenu(QMainWindow& window, Form1& form, const AroundHandler& around) {
     file_ = window.menuBar()->addMenu(QString::fromStdString(form.Vbf.Caption));
     for (std::size_t k = 0; k < design::MenuCommands.size(); ++k) {
         QAction* action = file_->addAction(QString());
         actions_[k] = action;
         if (const auto click = design::MenuCommands[k].click) {
-            QObject::connect(action, &QAction::triggered, &window, [&form, afterClick, click = *click] {
+            QObject::connect(action, &QAction::triggered, &window, [&form, around, click = *click] {
+                around.before();
                 runHandler(form, click);
-                afterClick();
+                around.after();
             });
         }
     }

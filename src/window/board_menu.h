@@ -1,6 +1,7 @@
 #pragma once
 
 #include "board/clickables.h"
+#include "window/board_input.h"
 
 #include <array>
 #include <functional>
@@ -14,8 +15,8 @@ class QMenu;
 // item running its Click through the clickables table.
 class BoardMenu {
 public:
-    // afterClick runs after the game has handled an item: the window syncs the scene.
-    BoardMenu(QMainWindow& window, Form1& form, const std::function<void()>& afterClick);
+    // Each item's handler runs within `around`: the owed beat before it, the sync after.
+    BoardMenu(QMainWindow& window, Form1& form, const AroundHandler& around);
     BoardMenu(const BoardMenu&) = delete;
     BoardMenu& operator=(const BoardMenu&) = delete;
 

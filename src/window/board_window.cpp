@@ -1,6 +1,7 @@
 #include "window/board_window.h"
 
 #include "board/members.h"
+#include "play/still.h"
 #include "window/board_accessible.h"
 #include "window/board_input.h"
 #include "window/scene_widgets.h"
@@ -22,10 +23,10 @@ constexpr Qt::WindowFlags Flags = Qt::Window | Qt::WindowTitleHint | Qt::WindowS
 
 BoardWindow::BoardWindow(Form1& form, Platform& platform)
     : QMainWindow(nullptr, Flags), form_(loaded(form)), platform_(platform), widgets_(*this),
-      menu_(*this, form_, [this] { sync(); }), options_(*menuBar()), scene_(*this, form_, widgets_, menu_),
-      painter_(scene_, pictures_), labelButtons_(form_, scene_, widgets_.surface(), [this] { sync(); }),
+      menu_(*this, form_, aroundHandler()), options_(*menuBar()), scene_(*this, form_, widgets_, menu_),
+      painter_(scene_, pictures_), labelButtons_(form_, scene_, widgets_.surface(), aroundHandler()),
       focus_(*this, form_, widgets_, [this] { return focusNextPrevChild(true); }),
-      gameKeys_(*this, form_, [this] { sync(); }) {
+      gameKeys_(*this, form_, aroundHandler()) {
     gameKeys_.alsoTriggers(options_.sound());
     widgets_.surface().setContentPainter(
         [this](QPainter& p, const QRect& exposed) { painter_.paintClient(p, exposed); });
@@ -39,7 +40,7 @@ BoardWindow::BoardWindow(Form1& form, Platform& platform)
             }
         }
     });
-    wireInput(widgets_, form_, [this] { sync(); });
+    wireInput(widgets_, form_, aroundHandler());
     syncAll(true);
     setFixedSize(sizeHint());
     widgetOf({Ctl::Cmd_Start})->setFocus(Qt::OtherFocusReason);
@@ -63,6 +64,12 @@ void BoardWindow::sync() {
     events_.after();
 }
 
+void BoardWindow::beforeInput() {
+    if (still_ && catchUp_) {
+        catchUp_();
+    }
+}
+
 void BoardWindow::syncAll(bool all) {
     scene_.sync(all);
     afterSync();
@@ -77,7 +84,8 @@ void BoardWindow::afterSync() {
     if (accessible) {
         board_accessible::announce(*this, QAccessible::updateAccessibility);
     }
-    const bool wanted = form_.Timer1.Enabled || form_.Timer2.Enabled || form_.Timer3.Enabled;
+    still_ = restsWhenStill_ && still::holds(form_);
+    const bool wanted = (form_.Timer1.Enabled || form_.Timer2.Enabled || form_.Timer3.Enabled) && !still_;
     if (wanted != wantsBeats_) {
         wantsBeats_ = wanted;
         if (beatsWanted_) {

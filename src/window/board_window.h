@@ -33,10 +33,18 @@ public:
 
     void beat(); // one beat of the game's timers, then the sync of what they may have written
     void sync(); // applies what changed in the scene since the last sync
-    // Whether a timer is enabled, so that a beat can do anything; as of the last sync. `changed`
-    // is told each time that turns, so the beats can stop while no timer runs.
+    // Whether a beat can change anything, as of the last sync: a timer is enabled and the board
+    // is not still (play/still.h). `changed` is told each time that turns, so the beats can stop.
     bool wantsBeats() const { return wantsBeats_; }
     void onBeatsWanted(std::function<void(bool)> changed) { beatsWanted_ = std::move(changed); }
+    // Whether the beats rest on a still board: a timer runs, but its beats would change nothing
+    // the clock did not tell. Before the next event reaches the game, `catchUp` runs the last beat
+    // that came due meanwhile (from the beat clock, on its time), so the event meets the board the
+    // beats would have left. Off, every beat is wanted while a timer runs.
+    bool resting() const { return still_; }
+    void onCatchUp(std::function<void()> catchUp) { catchUp_ = std::move(catchUp); }
+    void restWhenStill(bool rest) { restsWhenStill_ = rest; }
+    void beforeInput(); // runs before every handler of the game's
     // The game's focus request; it takes effect at the end of the next sync, once the button's
     // panel is shown.
     void focusButton(const PushButton& button) { focus_.request(button); }
@@ -77,6 +85,9 @@ protected:
 private:
     void syncAll(bool all);
     void afterSync();
+    AroundHandler aroundHandler() {
+        return {[this] { beforeInput(); }, [this] { sync(); }};
+    }
 
     bool ready_ = false; // first, so that it is false from the first widget made
     Form1& form_;
@@ -95,5 +106,8 @@ private:
     EventFeed events_{form_};
     bool wantsBeats_ = true;
     std::function<void(bool)> beatsWanted_;
+    bool still_ = false;
+    bool restsWhenStill_ = true;
+    std::function<void()> catchUp_;
     BoardSpeech speech_{*this}; // after the feed it listens to
 };

@@ -65,8 +65,8 @@ std::int16_t shiftSet(int qtKey, bool shift, bool ctrl, bool alt, bool press) {
 
 } // namespace keys
 
-GameKeyFilter::GameKeyFilter(QWidget& window, Form1& form, std::function<void()> afterKey)
-    : window_(window), form_(form), afterKey_(std::move(afterKey)) {
+GameKeyFilter::GameKeyFilter(QWidget& window, Form1& form, AroundHandler around)
+    : window_(window), form_(form), around_(std::move(around)) {
     qApp->installEventFilter(this);
 }
 
@@ -119,6 +119,7 @@ void GameKeyFilter::deliver(const QKeyEvent& key) {
         keys::shiftSet(key.key(), mods.testFlag(Qt::ShiftModifier), mods.testFlag(Qt::ControlModifier),
                        mods.testFlag(Qt::AltModifier), press);
     const auto found = std::find(held_.begin(), held_.end(), code);
+    around_.before();
     if (press) {
         if (found == held_.end()) {
             held_.push_back(code);
@@ -130,7 +131,7 @@ void GameKeyFilter::deliver(const QKeyEvent& key) {
         }
         form_.Form_KeyUp(code, shift);
     }
-    afterKey_();
+    around_.after();
     if (press && !key.isAutoRepeat()) {
         const QKeySequence pressed(key.keyCombination());
         for (QAction* action : shared_) {
@@ -147,6 +148,7 @@ void GameKeyFilter::releaseHeldKeys() {
     }
     const std::int16_t last = held_.back();
     held_.clear();
+    around_.before();
     form_.Form_KeyUp(last, 0);
-    afterKey_();
+    around_.after();
 }

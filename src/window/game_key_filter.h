@@ -1,5 +1,7 @@
 #pragma once
 
+#include "window/board_input.h"
+
 #include <QObject>
 
 #include <cstdint>
@@ -28,8 +30,8 @@ std::int16_t shiftSet(int qtKey, bool shift, bool ctrl, bool alt, bool press);
 class GameKeyFilter : public QObject {
     Q_OBJECT
 public:
-    // afterKey runs after the game has seen a key: the window syncs the scene.
-    GameKeyFilter(QWidget& window, Form1& form, std::function<void()> afterKey);
+    // Each key reaches the game within `around`: the owed beat before it, the sync after.
+    GameKeyFilter(QWidget& window, Form1& form, AroundHandler around);
     // While a key is down, tells the game that it came up; for when the window loses the keyboard.
     void releaseHeldKeys();
     // An action whose shortcut is a key the game hears too: a press of it (not a repeat) triggers
@@ -46,7 +48,7 @@ private:
 
     QWidget& window_;
     Form1& form_;
-    std::function<void()> afterKey_;
+    AroundHandler around_;
     std::vector<std::int16_t> held_; // keys the game has seen go down and not yet up
     std::vector<QAction*> shared_;   // see alsoTriggers
 };

@@ -117,8 +117,26 @@ int runGame(int argc, char* argv[], const BeatHook& beforeEachBeat) {
         firstFrame.emplace(*window.clientArea());
     }
 
-    // No timer runs, no beat comes: the program sleeps through a pause or a game over.
+    // No timer runs, or the board is still: no beat comes, and the program sleeps through a pause,
+    // a game over, the difficulty panel and a ball at rest.
     window.onBeatsWanted([&clock](bool wanted) { wanted ? clock.resume() : clock.stop(); });
+    // A hook may change the board before any beat: it sees every one.
+    window.restWhenStill(!beforeEachBeat);
+    const auto catchUp = [&] {
+        const std::optional<std::chrono::steady_clock::time_point> due = clock.takeOwed();
+        if (!due) {
+            return;
+        }
+        // The beat runs on the wall clock's time of its due time.
+        const auto late = std::chrono::steady_clock::now() - *due;
+        platform.pinClock(std::chrono::system_clock::now() -
+                          std::chrono::duration_cast<std::chrono::system_clock::duration>(late));
+        window.beat();
+        platform.pinClock(std::nullopt);
+    };
+    window.onCatchUp(catchUp);
+    // The beats behind a box may have rested; the handler that opened it goes on after them.
+    platform.onBoxClosed([&window] { window.beforeInput(); });
     window.show();
     clock.start();
     if (!window.wantsBeats()) {

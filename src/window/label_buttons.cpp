@@ -37,9 +37,8 @@ const design::Handlers* handlersOf(Ctl control) {
 
 } // namespace
 
-LabelButtons::LabelButtons(Form1& form, const SceneSync& scene, BoardSurface& surface,
-                           std::function<void()> afterHandler)
-    : form_(form), scene_(scene), surface_(surface), afterHandler_(std::move(afterHandler)) {
+LabelButtons::LabelButtons(Form1& form, const SceneSync& scene, BoardSurface& surface, AroundHandler around)
+    : form_(form), scene_(scene), surface_(surface), around_(std::move(around)) {
     surface_.setMouseHandlers([this](const QMouseEvent& e) { mousePress(e); },
                               [this](const QMouseEvent& e) { mouseRelease(e); });
 }
@@ -76,10 +75,11 @@ void LabelButtons::mousePress(const QMouseEvent& event) {
         return;
     }
     pressedWith_ = event.button();
+    around_.before();
     if (const design::Handlers* handlers = handlersOf(pressed_->control)) {
         runHandler(form_, handlers->mouseDown);
     }
-    afterHandler_();
+    around_.after();
 }
 
 void LabelButtons::mouseRelease(const QMouseEvent& event) {
@@ -89,6 +89,7 @@ void LabelButtons::mouseRelease(const QMouseEvent& event) {
     pressedWith_ = Qt::NoButton;
     const SceneRef released = *pressed_;
     pressed_.reset();
+    around_.before();
     if (const design::Handlers* handlers = handlersOf(released.control)) {
         runHandler(form_, handlers->mouseUp);
         // Any button presses and releases; only the primary button clicks, as on every desktop.
@@ -96,7 +97,7 @@ void LabelButtons::mouseRelease(const QMouseEvent& event) {
             runHandler(form_, handlers->click);
         }
     }
-    afterHandler_();
+    around_.after();
 }
 
 void LabelButtons::press(SceneRef label) {

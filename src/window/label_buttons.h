@@ -1,6 +1,7 @@
 #pragma once
 
 #include "board/design.h"
+#include "window/board_input.h"
 
 #include <QObject>
 #include <QPointF>
@@ -18,9 +19,8 @@ class SceneSync;
 // as a button's would.
 class LabelButtons {
 public:
-    // afterHandler runs after every handler: the window syncs the scene.
-    LabelButtons(Form1& form, const SceneSync& scene, BoardSurface& surface,
-                 std::function<void()> afterHandler);
+    // Every handler runs within `around`: the owed beat before it, the sync after.
+    LabelButtons(Form1& form, const SceneSync& scene, BoardSurface& surface, AroundHandler around);
     LabelButtons(const LabelButtons&) = delete;
     LabelButtons& operator=(const LabelButtons&) = delete;
 
@@ -37,7 +37,7 @@ private:
     Form1& form_;
     const SceneSync& scene_;
     BoardSurface& surface_;
-    std::function<void()> afterHandler_;
+    AroundHandler around_;
     std::optional<SceneRef> pressed_;
     Qt::MouseButton pressedWith_ = Qt::NoButton;
 };

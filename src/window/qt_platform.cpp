@@ -87,7 +87,7 @@ std::chrono::seconds QtPlatform::utcOffsetAt(std::chrono::system_clock::time_poi
 }
 
 double QtPlatform::localSecondsSinceMidnight() {
-    const auto now = std::chrono::system_clock::now();
+    const auto now = this->now();
     return wallclock::secondsSinceMidnight(now.time_since_epoch(), utcOffsetAt(now));
 }
 
@@ -96,7 +96,7 @@ float QtPlatform::SecondsSinceMidnight() {
 }
 
 std::uint8_t QtPlatform::SecondOfMinute() {
-    const auto now = std::chrono::system_clock::now();
+    const auto now = this->now();
     // The offset changes only on a quarter hour, so a whole UTC second has one second of the minute.
     if (now < secondFrom_ || now >= secondUntil_) {
         second_ = wallclock::secondOfMinute(now.time_since_epoch(), utcOffsetAt(now));
@@ -128,6 +128,9 @@ void QtPlatform::MsgBox(const std::string& text, const std::string& title) {
         show_();
     }
     box.exec();
+    if (boxClosed_) {
+        boxClosed_();
+    }
 }
 
 void QtPlatform::End() {

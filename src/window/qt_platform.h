@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -48,6 +49,12 @@ public:
     void attach(QWidget* window, std::function<void(const PushButton&)> focus,
                 std::function<void()> show = {});
 
+    // Run once a message box has closed, before the handler that opened it goes on.
+    void onBoxClosed(std::function<void()> closed) { boxClosed_ = std::move(closed); }
+    // While set, the clock tells this time rather than the wall clock's: a beat that was due
+    // earlier runs on the time it was due.
+    void pinClock(std::optional<std::chrono::system_clock::time_point> at) { pinned_ = at; }
+
     float SecondsSinceMidnight() override;
     std::uint8_t SecondOfMinute() override;
     float Rnd() override;
@@ -60,11 +67,16 @@ private:
     // The UTC offset for `now`, read again once it may have changed.
     std::chrono::seconds utcOffsetAt(std::chrono::system_clock::time_point now);
     double localSecondsSinceMidnight();
+    std::chrono::system_clock::time_point now() const {
+        return pinned_ ? *pinned_ : std::chrono::system_clock::now();
+    }
 
     std::function<void()> end_;
     QWidget* window_ = nullptr;
     std::function<void(const PushButton&)> focus_;
     std::function<void()> show_;
+    std::function<void()> boxClosed_;
+    std::optional<std::chrono::system_clock::time_point> pinned_;
     Random24 random_;
     std::chrono::seconds utcOffset_{0};
     std::chrono::system_clock::time_point offsetExpires_{};

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -133,6 +134,27 @@ TEST(BeatClock, StoppedItArmsNothingAndResumesOnTheSameGrid) {
         EXPECT_TRUE(each.running());
         EXPECT_EQ(each.nextDue(), origin + beats::dueAt(c.nextBeat)) << c.resumedAt.count();
     }
+}
+
+// A board whose beats rested takes, before an event, the last beat that came due: once, on the
+// grid, and the clock resumes after it.
+TEST(BeatClock, StoppedItOwesTheLastBeatDueOnceAndResumesAfterIt) {
+    FakeSteady time;
+    const steady_clock::time_point origin = time.now;
+    BeatClock clock([] {}, time.clock());
+    EXPECT_EQ(clock.takeOwed(), std::nullopt) << "never started";
+    clock.start();
+    EXPECT_EQ(clock.takeOwed(), std::nullopt) << "running";
+    time.now = origin + microseconds(3000);
+    clock.stop();
+    EXPECT_EQ(clock.takeOwed(), std::nullopt) << "no beat due yet";
+    time.now = origin + 5 * beats::Period + microseconds(7);
+    EXPECT_EQ(clock.takeOwed(), origin + 5 * beats::Period);
+    EXPECT_EQ(clock.takeOwed(), std::nullopt) << "taken once";
+    time.now = origin + 6 * beats::Period;
+    EXPECT_EQ(clock.takeOwed(), origin + 6 * beats::Period);
+    clock.resume();
+    EXPECT_EQ(clock.nextDue(), origin + 7 * beats::Period);
 }
 
 TEST(BeatClock, ABeatMayStopTheClockAndNoFurtherBeatComes) {

@@ -14,6 +14,7 @@
 #include <QMessageBox>
 
 #include <array>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -319,6 +320,49 @@ TEST_F(WindowTest, BeatsAreWantedExactlyWhileATimerRuns) {
     QTest::mouseClick(widget(Ctl::Command2), Qt::LeftButton); // Yes: a new game, its ball tick running
     EXPECT_TRUE(window.wantsBeats());
     EXPECT_EQ(told, (std::vector<bool>{false, true, false, true}));
+}
+
+// A still board lets its beats rest, and every event meets it only after the beat it owes:
+// an arrow at rest, a click on the panel and the menu alike. With the arrow held it moves: beats.
+TEST_F(WindowTest, AStillBoardRestsAndEveryEventFirstRunsTheBeatItOwes) {
+    std::vector<std::string> order;
+    window.onCatchUp([&] {
+        order.push_back(form.Key_Hold == 0 ? "beat before the key" : "beat after the key");
+        window.beat();
+    });
+    std::vector<bool> told;
+    window.onBeatsWanted([&told](bool wanted) { told.push_back(wanted); });
+    activate();
+    window.beat();
+    ASSERT_TRUE(window.resting()) << "the difficulty panel, no key held";
+    EXPECT_FALSE(window.wantsBeats());
+    startGame();
+    window.beat();
+    window.beat();
+    ASSERT_TRUE(window.resting()) << "the ball at rest on the paddle";
+
+    QTest::keyPress(window.focusWidget(), Qt::Key_Left);
+    EXPECT_EQ(order, (std::vector<std::string>{"beat before the key"}));
+    EXPECT_FALSE(window.resting());
+    EXPECT_TRUE(window.wantsBeats()) << "the arrow moves the paddle on every beat";
+    QTest::keyRelease(window.focusWidget(), Qt::Key_Left);
+    window.beat(); // the paddle turns black again
+    EXPECT_TRUE(window.resting());
+
+    order.clear();
+    window.menuBar()->actions().at(0)->menu()->actions().at(1)->trigger(); // About: the beat runs first
+    EXPECT_EQ(order.size(), 1U);
+    EXPECT_EQ(platform.messages.size(), 1U);
+    // Rested at the panel, beat after Start, rested at rest, beat with the arrow, rested again.
+    EXPECT_EQ(told, (std::vector<bool>{false, true, false, true, false}));
+}
+
+// A hook that may change the board before a beat sees every beat.
+TEST_F(WindowTest, BeatsDoNotRestWhereTheWindowIsToldNotTo) {
+    window.restWhenStill(false);
+    window.beat();
+    EXPECT_FALSE(window.resting());
+    EXPECT_TRUE(window.wantsBeats());
 }
 
 TEST_F(WindowTest, EnterAndSpaceClickTheFocusedButton) {

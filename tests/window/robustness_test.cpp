@@ -276,7 +276,8 @@ TEST_F(MessageBoxTest, TheBoardBehindABoxIsShownAsTheHandlerLeftItAndItsBeatsGoO
                                        [&] {
                                            window.beat();
                                            panelShown = widget(Ctl::Complete_fm).isVisible();
-                                           beatsWanted = window.wantsBeats();
+                                           // The ball tick runs: its beats come, or rest on a still board.
+                                           beatsWanted = window.wantsBeats() || window.resting();
                                        });
     ASSERT_TRUE(opened);
     EXPECT_FALSE(panelShown);
