@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Instructions a beat while the board is still: the game at its difficulty panel and
+# Instructions a beat at the difficulty panel, with Left held (a still panel has no beats), and
 # twinbreak_baseline idle (beats only), each under callgrind on an Xvfb of its own. Counting
 # starts once both are up and runs for MEASURE_SECONDS; everything either program executes in
 # that time, the wake-ups and the event loop included, is divided by the beats it ran meanwhile.
@@ -26,7 +26,7 @@ measure_seconds=${MEASURE_SECONDS:-10}
 settle_seconds=${SETTLE_SECONDS:-20}
 out=${BENCH_OUT:-$build/beat_instructions}
 
-for tool in Xvfb valgrind callgrind_control; do
+for tool in Xvfb valgrind callgrind_control xdotool; do
     command -v "$tool" >/dev/null || { echo "beat_instructions.sh: $tool is missing" >&2; exit 1; }
 done
 
@@ -80,6 +80,11 @@ run game "$game"
 run baseline "$baseline" "${place[client_width]}" "${place[client_height]}" "${place[beat_us]}"
 sleep "$settle_seconds"
 kill -USR1 "${pid[baseline]}" # idle: it only beats
+# The still panel lets its beats rest, so it would count none: Left held moves the hidden paddle
+# on every beat, the most a beat at the panel does.
+window=$(DISPLAY=${display[game]} xdotool search --name TwinBreak | head -1)
+DISPLAY=${display[game]} xdotool windowfocus "$window"
+DISPLAY=${display[game]} xdotool keydown Left
 sleep 1
 
 for name in game baseline; do

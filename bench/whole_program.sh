@@ -35,8 +35,9 @@
 # paddle moves on the beat after the key. The baseline draws a key on its next beat too: the floor.
 #
 # Beats: both programs log each beat's steady-clock time (TWINBREAK_BEAT_LOG). The rate, the
-# 99th percentile and the largest interval between beats are taken over BEAT_SECONDS at the
-# ball at rest after Yes on the game-over panel (where no timer runs and so no beat comes), then
+# 99th percentile and the largest interval between beats are taken over BEAT_SECONDS with Left
+# held at the ball at rest after Yes on the game-over panel (where no timer runs and so no beat
+# comes; at rest with no key held the board is still and its beats rest too), then
 # over BEAT_SECONDS more with BUSY_PROCESSES busy loops on the machine, and over the in-flight phase.
 #
 # Every place the script clicks or reads (the option Easy, Start, Yes, the play clock, the face
@@ -213,9 +214,12 @@ measure over
 count_writes over
 
 # The regularity of the beats, with the baseline repainting each beat. The game has no beats at
-# the game-over panel, where no timer runs: Yes starts a new game, whose ball rests on the paddle.
+# the game-over panel, where no timer runs, nor with the ball at rest and no key held, where the
+# board is still: Yes starts a new game, and Left held moves the paddle and its ball on every beat.
 click yes
 baseline_busy
+DISPLAY=$game_display xdotool windowfocus "$game_window" 2>/dev/null || true
+DISPLAY=$game_display xdotool keydown Left
 echo "whole_program.sh: beats, ${beat_seconds} s"
 beats_during idle "$beat_seconds"
 busy=()
@@ -229,6 +233,7 @@ beats_during loaded "$beat_seconds"
 for pid in "${busy[@]}"; do
     stop "$pid"
 done
+DISPLAY=$game_display xdotool keyup Left
 
 print_table
 echo
