@@ -84,6 +84,15 @@ void BoardWindow::afterSync() {
     if (accessible) {
         board_accessible::announce(*this, QAccessible::updateAccessibility);
     }
+    weighBeats();
+}
+
+void BoardWindow::restWhenStill(bool rest) {
+    restsWhenStill_ = rest;
+    weighBeats();
+}
+
+void BoardWindow::weighBeats() {
     still_ = restsWhenStill_ && still::holds(form_);
     const bool wanted = (form_.Timer1.Enabled || form_.Timer2.Enabled || form_.Timer3.Enabled) && !still_;
     if (wanted != wantsBeats_) {

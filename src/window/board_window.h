@@ -43,7 +43,7 @@ public:
     // beats would have left. Off, every beat is wanted while a timer runs.
     bool resting() const { return still_; }
     void onCatchUp(std::function<void()> catchUp) { catchUp_ = std::move(catchUp); }
-    void restWhenStill(bool rest) { restsWhenStill_ = rest; }
+    void restWhenStill(bool rest);
     void beforeInput(); // runs before every handler of the game's
     // The game's focus request; it takes effect at the end of the next sync, once the button's
     // panel is shown.
@@ -85,6 +85,7 @@ protected:
 private:
     void syncAll(bool all);
     void afterSync();
+    void weighBeats(); // whether a beat can change anything: told to beatsWanted_ when it turns
     AroundHandler aroundHandler() {
         return {[this] { beforeInput(); }, [this] { sync(); }};
     }

@@ -359,9 +359,12 @@ TEST_F(WindowTest, AStillBoardRestsAndEveryEventFirstRunsTheBeatItOwes) {
 
 // A hook that may change the board before a beat sees every beat.
 TEST_F(WindowTest, BeatsDoNotRestWhereTheWindowIsToldNotTo) {
-    window.restWhenStill(false);
     window.beat();
+    ASSERT_TRUE(window.resting());
+    window.restWhenStill(false); // at once, not only from the next sync
     EXPECT_FALSE(window.resting());
+    EXPECT_TRUE(window.wantsBeats());
+    window.beat();
     EXPECT_TRUE(window.wantsBeats());
 }
 
