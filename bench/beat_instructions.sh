@@ -30,43 +30,26 @@ for tool in Xvfb valgrind callgrind_control xdotool; do
     command -v "$tool" >/dev/null || { echo "beat_instructions.sh: $tool is missing" >&2; exit 1; }
 done
 
+# shellcheck source=whole_program/processes.sh
+source "$here/whole_program/processes.sh"
+# shellcheck source=whole_program/board.sh
+source "$here/whole_program/board.sh"
+
 mkdir -p "$out"
 rm -f "$out"/callgrind.out.*
 work=$(mktemp -d)
-started=()
-cleanup() {
-    local pid
-    for pid in "${started[@]}"; do
-        kill "$pid" 2>/dev/null || true
-    done
-    for pid in "${started[@]}"; do
-        wait "$pid" 2>/dev/null || true
-    done
-    rm -rf "$work"
-}
 trap cleanup EXIT
+trap 'exit 130' INT TERM
 export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 export QT_QPA_PLATFORM=xcb
 unset WAYLAND_DISPLAY
 
-declare -A display pid
-for name in game baseline; do
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display-$name" \
-        >"$out/xvfb-$name.log" 2>&1 &
-    started+=("$!")
-    for _ in $(seq 200); do
-        read -r number <"$work/display-$name" 2>/dev/null && [[ -n $number ]] && break
-        sleep 0.05
-    done
-    display[$name]=:$number
-done
-
+start_x game
+start_x baseline
+declare -A display=([game]=$game_display [baseline]=$baseline_display) pid
 # The baseline takes the game's client size and beat, as the game's design gives them.
-declare -A place
-while IFS='=' read -r name value; do
-    [[ $name =~ ^[a-z_]+$ ]] && place[$name]=$value
-done < <(QT_QPA_PLATFORM=offscreen "$places_program")
+load_places
 
 run() { # NAME PROGRAM [ARGS...]
     local name=$1
@@ -82,8 +65,14 @@ sleep "$settle_seconds"
 kill -USR1 "${pid[baseline]}" # idle: it only beats
 # The still panel lets its beats rest, so it would count none: Left held moves the hidden paddle
 # on every beat, the most a beat at the panel does.
-window=$(DISPLAY=${display[game]} xdotool search --name TwinBreak | head -1)
-DISPLAY=${display[game]} xdotool windowfocus "$window"
+window=
+for _ in $(seq 300); do # under valgrind the window may come late
+    window=$(DISPLAY=${display[game]} xdotool search --onlyvisible --pid "${pid[game]}" 2>/dev/null | head -1 || true)
+    [[ -n $window ]] && break
+    sleep 0.1
+done
+[[ -n $window ]] || { echo "beat_instructions.sh: the game showed no window" >&2; exit 1; }
+DISPLAY=${display[game]} xdotool windowfocus "$window" 2>/dev/null || true
 DISPLAY=${display[game]} xdotool keydown Left
 sleep 1
 
