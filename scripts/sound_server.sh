@@ -17,11 +17,12 @@ start_sound_server() {
         >"$logs/dbus.log" 2>&1 &
     started+=("$!")
     export DBUS_SESSION_BUS_ADDRESS=unix:path=$XDG_RUNTIME_DIR/bus
-    for _ in $(seq 100); do [[ -S $XDG_RUNTIME_DIR/bus ]] && break; sleep 0.05; done
+    # Beside a full test run under the sanitizers each step has taken seconds: generous waits.
+    for _ in $(seq 400); do [[ -S $XDG_RUNTIME_DIR/bus ]] && break; sleep 0.05; done
     pipewire >"$logs/pipewire.log" 2>&1 &
     sound_server_pids=("$!")
     started+=("$!")
-    for _ in $(seq 100); do [[ -S $XDG_RUNTIME_DIR/pipewire-0 ]] && break; sleep 0.05; done
+    for _ in $(seq 400); do [[ -S $XDG_RUNTIME_DIR/pipewire-0 ]] && break; sleep 0.05; done
     wireplumber >"$logs/wireplumber.log" 2>&1 &
     sound_server_pids+=("$!")
     started+=("$!")
@@ -29,6 +30,6 @@ start_sound_server() {
     pulse_pid=$!
     sound_server_pids+=("$!")
     started+=("$!")
-    for _ in $(seq 100); do [[ -n $(pactl list short sinks 2>/dev/null) ]] && break; sleep 0.1; done
+    for _ in $(seq 300); do [[ -n $(pactl list short sinks 2>/dev/null) ]] && break; sleep 0.1; done
     [[ -n $(pactl list short sinks 2>/dev/null) ]]
 }

@@ -31,7 +31,7 @@ trap cleanup EXIT
 
 fail() {
     echo "FAIL ($case_name): $*" >&2
-    for file in err sound.log xvfb.log; do
+    for file in err sound.log xvfb.log dbus.log pipewire.log wireplumber.log pipewire-pulse.log; do
         if [[ -s $work/$file ]]; then
             echo "--- $file:" >&2
             tail -40 "$work/$file" >&2
