@@ -26,6 +26,17 @@ struct Options {
     int gameOverEverySeconds = 0;   // this often, let the ball go until the game is over (0: never)
 };
 
+// Play through every phase, as the soak plays: every difficulty and level, pauses, replays,
+// New Games and game overs.
+inline Options everyPhase() {
+    Options options;
+    options.cycleDifficulties = true;
+    options.pauseEverySeconds = 97;
+    options.replayEvery = 5;
+    options.gameOverEverySeconds = 600;
+    return options;
+}
+
 // Where and when the ball next reaches a paddle's row, if it does before anything else happens.
 struct Intercept {
     bool found = false;

@@ -14,12 +14,7 @@ constexpr std::uint64_t SoakHours = 10;
 // pauses, replays, New Games and game overs answered Yes. Every invariant holds after every
 // event and every beat, and play never goes five minutes without a broken brick.
 TEST(Soak, TenHoursOfPlayKeepEveryInvariantAndKeepBreakingBricks) {
-    bot::Options options;
-    options.cycleDifficulties = true;
-    options.pauseEverySeconds = 97;
-    options.replayEvery = 5;
-    options.gameOverEverySeconds = 600;
-    bot::Game game(SoakSeed, options);
+    bot::Game game(SoakSeed, bot::everyPhase());
 
     const std::uint64_t total = SoakHours * 3600 * bot::BeatsPerSecond;
     while (game.beats() < total && !game.ended() && game.stats().brokenInvariant.empty()) {

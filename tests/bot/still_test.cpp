@@ -70,12 +70,7 @@ std::string restIsOneBeat(const Form1& board, std::uint64_t beats, float seconds
 TEST(Still, EveryStillBoardRestsAsItsLastBeatAlone) {
     constexpr std::uint64_t SampleEvery = 331; // beats of the bot's play
     constexpr std::uint64_t SettleBeats = 20 * 64;
-    bot::Options options;
-    options.cycleDifficulties = true;
-    options.pauseEverySeconds = 97;
-    options.replayEvery = 5;
-    options.gameOverEverySeconds = 600;
-    bot::Game game(Seed, options);
+    bot::Game game(Seed, bot::everyPhase());
 
     std::uint64_t atPanel = 0;
     std::uint64_t atRest = 0;

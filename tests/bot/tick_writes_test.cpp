@@ -61,12 +61,7 @@ const std::array<Tick, 3> Ticks{{
 // game overs. Each beat runs its ticks one by one, as Form1::Beat does, and what each tick changed
 // in the scene, the window's title and the menu is held against the table.
 TEST(TickWrites, TheTableHoldsEveryWriteOfEveryTickAndNothingNoTickWrites) {
-    bot::Options options;
-    options.cycleDifficulties = true;
-    options.pauseEverySeconds = 97;
-    options.replayEvery = 5;
-    options.gameOverEverySeconds = 600;
-    bot::Game game(Seed, options);
+    bot::Game game(Seed, bot::everyPhase());
 
     std::array<Table, Ticks.size()> seen{};
     std::string missing;
