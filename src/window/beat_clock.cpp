@@ -126,6 +126,13 @@ void BeatClock::resume() {
     arm(elapsed);
 }
 
+void BeatClock::owe() {
+    if (running_ || start_ == std::chrono::steady_clock::time_point{}) {
+        return;
+    }
+    next_ = (now_() - start_) / beats::Period + 1;
+}
+
 std::optional<std::chrono::steady_clock::time_point> BeatClock::takeOwed() {
     if (running_ || start_ == std::chrono::steady_clock::time_point{}) { // running, or never started
         return std::nullopt;

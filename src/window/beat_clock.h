@@ -76,6 +76,9 @@ public:
     // The next beat is the first on the grid that is still to come; nothing if already running.
     void resume();
     bool running() const { return running_; }
+    // While stopped: beats are owed from now on, the first of them the next on the grid. A board
+    // that comes to rest with no beat running (a pause ended on a still board) owes none before.
+    void owe();
     // While stopped: the time the last beat due since then was due, once, and the grid moves on
     // past it; none if no beat has come due since the stop or since the last one taken. A board
     // that let its beats rest runs that one beat, on that time, before an event reaches it.

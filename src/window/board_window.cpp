@@ -93,6 +93,7 @@ void BoardWindow::restWhenStill(bool rest) {
 }
 
 void BoardWindow::weighBeats() {
+    const bool wasStill = still_;
     still_ = restsWhenStill_ && still::holds(form_);
     const bool wanted = (form_.Timer1.Enabled || form_.Timer2.Enabled || form_.Timer3.Enabled) && !still_;
     if (wanted != wantsBeats_) {
@@ -100,6 +101,9 @@ void BoardWindow::weighBeats() {
         if (beatsWanted_) {
             beatsWanted_(wanted);
         }
+    }
+    if (still_ && !wasStill && rests_) {
+        rests_();
     }
 }
 

@@ -43,6 +43,8 @@ public:
     // beats would have left. Off, every beat is wanted while a timer runs.
     bool resting() const { return still_; }
     void onCatchUp(std::function<void()> catchUp) { catchUp_ = std::move(catchUp); }
+    // Told each time the board comes to rest: the beats it owes start from then.
+    void onRest(std::function<void()> rests) { rests_ = std::move(rests); }
     void restWhenStill(bool rest);
     void beforeInput(); // runs before every handler of the game's
     // The game's focus request; it takes effect at the end of the next sync, once the button's
@@ -110,5 +112,6 @@ private:
     bool still_ = false;
     bool restsWhenStill_ = true;
     std::function<void()> catchUp_;
+    std::function<void()> rests_;
     BoardSpeech speech_{*this}; // after the feed it listens to
 };

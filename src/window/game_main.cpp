@@ -135,6 +135,7 @@ int runGame(int argc, char* argv[], const BeatHook& beforeEachBeat) {
         platform.pinClock(std::nullopt);
     };
     window.onCatchUp(catchUp);
+    window.onRest([&clock] { clock.owe(); });
     // The beats behind a box may have rested; the handler that opened it goes on after them.
     platform.onBoxClosed([&window] { window.beforeInput(); });
     window.show();

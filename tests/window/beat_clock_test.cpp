@@ -157,6 +157,21 @@ TEST(BeatClock, StoppedItOwesTheLastBeatDueOnceAndResumesAfterIt) {
     EXPECT_EQ(clock.nextDue(), origin + 7 * beats::Period);
 }
 
+// Stopped with no timer running, no beat is owed; once the board rests, those from then on are.
+TEST(BeatClock, BeatsAreOwedOnlyFromWhenTheBoardRests) {
+    FakeSteady time;
+    const steady_clock::time_point origin = time.now;
+    BeatClock clock([] {}, time.clock());
+    clock.start();
+    time.now = origin + microseconds(3000);
+    clock.stop(); // a pause
+    time.now = origin + 40 * beats::Period + microseconds(10);
+    clock.owe(); // the pause ends on a still board
+    EXPECT_EQ(clock.takeOwed(), std::nullopt) << "the beats due in the pause are not owed";
+    time.now = origin + 41 * beats::Period;
+    EXPECT_EQ(clock.takeOwed(), origin + 41 * beats::Period);
+}
+
 TEST(BeatClock, ABeatMayStopTheClockAndNoFurtherBeatComes) {
     FakeSteady time;
     QEventLoop loop;

@@ -332,6 +332,8 @@ TEST_F(WindowTest, AStillBoardRestsAndEveryEventFirstRunsTheBeatItOwes) {
     });
     std::vector<bool> told;
     window.onBeatsWanted([&told](bool wanted) { told.push_back(wanted); });
+    int rests = 0;
+    window.onRest([&rests] { ++rests; });
     activate();
     window.beat();
     ASSERT_TRUE(window.resting()) << "the difficulty panel, no key held";
@@ -355,6 +357,7 @@ TEST_F(WindowTest, AStillBoardRestsAndEveryEventFirstRunsTheBeatItOwes) {
     EXPECT_EQ(platform.messages.size(), 1U);
     // Rested at the panel, beat after Start, rested at rest, beat with the arrow, rested again.
     EXPECT_EQ(told, (std::vector<bool>{false, true, false, true, false}));
+    EXPECT_EQ(rests, 3);
 }
 
 // A hook that may change the board before a beat sees every beat.
