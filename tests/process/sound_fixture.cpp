@@ -3,8 +3,9 @@
 //   - in the first game's flight, every power's label but Wide Plate's is made ready and a prize
 //     falls past the bottom paddle at the left; a little later another falls onto the resting
 //     paddle (and readies Wide Plate); later still the ball is served down onto the paddle;
-//   - while Strong Plate runs, the ball is never faster than the loss margin, so that it always
-//     meets an edge rather than passing the edge and the margin in one beat and being lost;
+//   - once Strong Plate runs, the ball is served up towards the top edge at the left, away from
+//     the top paddle, and it is never faster than the loss margin, so that it meets the edge
+//     rather than passing the edge and the margin in one beat and being lost;
 //   - once Strong Plate has run its seconds out, a ball in flight drops below the field, so that
 //     the three lives go in three launches and game over follows;
 //   - after game over, every level's bricks are taken away while the ball rests, and the prizes
@@ -32,6 +33,8 @@ constexpr float ServeHeight = 120;
 // Twips a beat that the ball may rise or fall while the edges are walls: below the game's margin
 // beyond an edge, so that a beat past an edge is never also a beat past the margin.
 constexpr auto EdgeSafeStep = static_cast<std::int16_t>(contacts::LossMargin - 5);
+// Twips below the top edge where the ball is served from towards it.
+constexpr float EdgeServeDepth = 150;
 
 class Fixture {
 public:
@@ -46,6 +49,13 @@ public:
         }
         ++flight_;
         if (board.Power_On[powers::StrongPlate] == powers::On) {
+            if (!edgeServed_) {
+                // Above the bricks and left of the centred paddles, rising: the edge comes in beats.
+                edgeServed_ = true;
+                board.Ball_X = board.GScreen.Left + board.GScreen.Width / 8;
+                board.Ball_Y = board.GScreen.Top + EdgeServeDepth;
+                board.Ball_Step[1] = EdgeSafeStep;
+            }
             std::int16_t& rise = board.Ball_Step[1];
             if (rise > EdgeSafeStep) {
                 rise = EdgeSafeStep;
@@ -105,6 +115,7 @@ private:
 
     int flight_ = 0; // beats of flight in the first game
     bool over_ = false;
+    bool edgeServed_ = false;
 };
 
 } // namespace
