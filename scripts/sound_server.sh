@@ -30,6 +30,9 @@ start_sound_server() {
     pulse_pid=$!
     sound_server_pids+=("$!")
     started+=("$!")
+    # Not a client before the PulseAudio server has its socket: libpulse makes the runtime's
+    # pulse directory itself, and pipewire-pulse, finding it made under its hands, gives up.
+    for _ in $(seq 400); do [[ -S $XDG_RUNTIME_DIR/pulse/native ]] && break; sleep 0.05; done
     for _ in $(seq 300); do [[ -n $(pactl list short sinks 2>/dev/null) ]] && break; sleep 0.1; done
     [[ -n $(pactl list short sinks 2>/dev/null) ]]
 }
