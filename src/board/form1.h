@@ -134,6 +134,9 @@ public:
     // What the toolkit itself does when the player chooses an option button: the four form one group.
     void chooseOption(std::size_t index);
 
+    // Whether the side labels show the lives and the score as the ball tick writes them.
+    [[nodiscard]] bool showsLivesAndScore() const;
+
     // Procedures.
     void Picture_Position();
     void Computing_Hits();

@@ -16,6 +16,14 @@ std::int16_t negated(std::int16_t step) {
     return static_cast<std::int16_t>(-step);
 }
 
+std::string livesCaption(std::uint8_t lives) {
+    return "Life:" + std::to_string(lives);
+}
+
+std::string scoreCaption(std::int16_t score) {
+    return "Score:" + std::to_string(score);
+}
+
 } // namespace
 
 void Form1::Timer1_Timer() {
@@ -31,8 +39,12 @@ void Form1::Timer1_Timer() {
 }
 
 void Form1::showLivesAndScore() {
-    Label3.Caption = "Life:" + std::to_string(Lives);
-    Label4.Caption = "Score:" + std::to_string(Score);
+    Label3.Caption = livesCaption(Lives);
+    Label4.Caption = scoreCaption(Score);
+}
+
+bool Form1::showsLivesAndScore() const {
+    return Label3.Caption == livesCaption(Lives) && Label4.Caption == scoreCaption(Score);
 }
 
 // A held arrow moves the bottom paddle, and a ball at rest follows it; the top one mirrors it.

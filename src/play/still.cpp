@@ -4,7 +4,6 @@
 #include "play/contacts.h"
 
 #include <algorithm>
-#include <string>
 
 namespace still {
 
@@ -19,8 +18,7 @@ bool ballTickIsStill(const Form1& b) {
     const bool ballStill = b.Ball_Step[0] == 0 && b.Ball_Step[1] == 0 && b.CCL.Left == b.Ball_X &&
                            b.CCL.Top == b.Ball_Y && b.Ball_Prev[0] == b.CCL.Left &&
                            b.Ball_Prev[1] == b.CCL.Top;
-    const bool shown = b.Label3.Caption == "Life:" + std::to_string(b.Lives) &&
-                       b.Label4.Caption == "Score:" + std::to_string(b.Score);
+    const bool shown = b.showsLivesAndScore();
     const bool kept = b.Lives != 0 && !contacts::pastLossMargin(b.CCL, contacts::fieldOf(b.GScreen));
     return paddlesStill && ballStill && shown && kept;
 }
