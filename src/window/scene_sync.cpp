@@ -119,7 +119,14 @@ void SceneSync::sync(bool all) {
 
 void SceneSync::syncAfterBeat(const tick_writes::Table& writes) {
     lastRepaint_ = QRegion();
+    // A beat paints what it changed at once, rather than posting a repaint to the event loop:
+    // one pass of the loop a beat, and the frame leaves as soon as it is drawn.
+    paintNow_ = true;
     syncObjects(&writes, false);
+    paintNow_ = false;
+    if (!lastRepaint_.isEmpty()) {
+        widgets_.surface().repaint(lastRepaint_);
+    }
 }
 
 void SceneSync::syncObjects(const tick_writes::Table* writes, bool all) {
@@ -220,7 +227,9 @@ void SceneSync::syncWindowless(QWidget& container, const T& now, T& was, bool al
     }
     QRegion dirty(before);
     dirty += after;
-    container.update(dirty);
+    if (!paintNow_) {
+        container.update(dirty);
+    }
     const QWidget& surface = widgets_.surface();
     if (container.isVisibleTo(&surface)) {
         lastRepaint_ += dirty.translated(container.mapTo(&surface, QPoint()));

@@ -375,6 +375,22 @@ TEST_P(StillPhaseTest, ASecondOfBeatsRepaintsNothing) {
 INSTANTIATE_TEST_SUITE_P(Window, StillPhaseTest, testing::ValuesIn(StillPhases),
                          [](const testing::TestParamInfo<StillPhase>& info) { return info.param.name; });
 
+// The frame of a beat leaves as the beat ends, not on a later pass of the event loop.
+TEST_F(WindowTest, ABeatInFlightPaintsTheBallBeforeItReturns) {
+    start(form, window);
+    launch(form, window);
+    QApplication::processEvents();
+    ASSERT_NE(form.Ball_Step[0], 0);
+
+    PaintCounter counter(window);
+    window.beat();
+    ASSERT_FALSE(window.lastRepaint().isEmpty());
+    EXPECT_GT(counter.paints, 0);
+    const int painted = counter.paints;
+    QApplication::processEvents();
+    EXPECT_EQ(counter.paints, painted) << "the beat left a repaint to the event loop";
+}
+
 TEST_F(WindowTest, EveryWindowlessObjectIsRepaintedWhenItIsShownOrHidden) {
     std::vector<SceneRef> objects(design::WindowlessStack.begin(), design::WindowlessStack.end());
     for (std::uint8_t k = 0; k < form.Magics.size(); ++k) {
