@@ -15,11 +15,7 @@ void wireInput(const BoardWidgets& widgets, Form1& form, const AroundHandler& ar
         if (fn == nullptr) {
             return {};
         }
-        return [&form, around, fn] {
-            around.before();
-            runHandler(form, fn);
-            around.after();
-        };
+        return [&form, around, fn] { around([&] { runHandler(form, fn); }); };
     };
     for (const design::ClickTarget& target : design::ClickTargets) {
         auto* button = qobject_cast<SceneButton*>(widgets.widgetOf({target.control}));
@@ -31,10 +27,7 @@ void wireInput(const BoardWidgets& widgets, Form1& form, const AroundHandler& ar
     for (std::uint8_t i = 0; i < scene::elementCount(Ctl::Options); ++i) {
         auto* option = qobject_cast<OptionWidget*>(widgets.widgetOf({Ctl::Options, i}));
         // The option's state is the scene's: a click only asks the game to choose it.
-        QObject::connect(option, &QAbstractButton::clicked, option, [&form, around, i] {
-            around.before();
-            form.chooseOption(i);
-            around.after();
-        });
+        QObject::connect(option, &QAbstractButton::clicked, option,
+                         [&form, around, i] { around([&] { form.chooseOption(i); }); });
     }
 }

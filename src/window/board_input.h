@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <utility>
 
 class BoardWidgets;
 class Form1;
@@ -10,6 +11,12 @@ class Form1;
 struct AroundHandler {
     std::function<void()> before;
     std::function<void()> after;
+
+    template <class Handler> void operator()(Handler&& handler) const {
+        before();
+        std::forward<Handler>(handler)();
+        after();
+    }
 };
 
 // The mouse and keyboard of the panels' widgets wired to the game's handlers: each push button

@@ -13,11 +13,8 @@ BoardMenu::BoardMenu(QMainWindow& window, Form1& form, const AroundHandler& arou
         QAction* action = file_->addAction(QString());
         actions_[k] = action;
         if (const auto click = design::MenuCommands[k].click) {
-            QObject::connect(action, &QAction::triggered, &window, [&form, around, click = *click] {
-                around.before();
-                runHandler(form, click);
-                around.after();
-            });
+            QObject::connect(action, &QAction::triggered, &window,
+                             [&form, around, click = *click] { around([&] { runHandler(form, click); }); });
         }
     }
 }

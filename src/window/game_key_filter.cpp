@@ -119,19 +119,19 @@ void GameKeyFilter::deliver(const QKeyEvent& key) {
         keys::shiftSet(key.key(), mods.testFlag(Qt::ShiftModifier), mods.testFlag(Qt::ControlModifier),
                        mods.testFlag(Qt::AltModifier), press);
     const auto found = std::find(held_.begin(), held_.end(), code);
-    around_.before();
-    if (press) {
-        if (found == held_.end()) {
-            held_.push_back(code);
+    around_([&] {
+        if (press) {
+            if (found == held_.end()) {
+                held_.push_back(code);
+            }
+            form_.Form_KeyDown(code, shift);
+        } else {
+            if (found != held_.end()) {
+                held_.erase(found);
+            }
+            form_.Form_KeyUp(code, shift);
         }
-        form_.Form_KeyDown(code, shift);
-    } else {
-        if (found != held_.end()) {
-            held_.erase(found);
-        }
-        form_.Form_KeyUp(code, shift);
-    }
-    around_.after();
+    });
     if (press && !key.isAutoRepeat()) {
         const QKeySequence pressed(key.keyCombination());
         for (QAction* action : shared_) {
@@ -148,7 +148,5 @@ void GameKeyFilter::releaseHeldKeys() {
     }
     const std::int16_t last = held_.back();
     held_.clear();
-    around_.before();
-    form_.Form_KeyUp(last, 0);
-    around_.after();
+    around_([&] { form_.Form_KeyUp(last, 0); });
 }

@@ -75,11 +75,11 @@ void LabelButtons::mousePress(const QMouseEvent& event) {
         return;
     }
     pressedWith_ = event.button();
-    around_.before();
-    if (const design::Handlers* handlers = handlersOf(pressed_->control)) {
-        runHandler(form_, handlers->mouseDown);
-    }
-    around_.after();
+    around_([&] {
+        if (const design::Handlers* handlers = handlersOf(pressed_->control)) {
+            runHandler(form_, handlers->mouseDown);
+        }
+    });
 }
 
 void LabelButtons::mouseRelease(const QMouseEvent& event) {
@@ -89,15 +89,15 @@ void LabelButtons::mouseRelease(const QMouseEvent& event) {
     pressedWith_ = Qt::NoButton;
     const SceneRef released = *pressed_;
     pressed_.reset();
-    around_.before();
-    if (const design::Handlers* handlers = handlersOf(released.control)) {
-        runHandler(form_, handlers->mouseUp);
-        // Any button presses and releases; only the primary button clicks, as on every desktop.
-        if (event.button() == Qt::LeftButton && buttonAt(event.position()) == released) {
-            runHandler(form_, handlers->click);
+    around_([&] {
+        if (const design::Handlers* handlers = handlersOf(released.control)) {
+            runHandler(form_, handlers->mouseUp);
+            // Any button presses and releases; only the primary button clicks, as on every desktop.
+            if (event.button() == Qt::LeftButton && buttonAt(event.position()) == released) {
+                runHandler(form_, handlers->click);
+            }
         }
-    }
-    around_.after();
+    });
 }
 
 void LabelButtons::press(SceneRef label) {
