@@ -115,15 +115,16 @@ void SceneSync::sync(bool all) {
     }
     menu_.sync(form_, shown_, all);
     syncObjects(nullptr, all);
+    if (!lastRepaint_.isEmpty()) {
+        widgets_.surface().update(lastRepaint_);
+    }
 }
 
 void SceneSync::syncAfterBeat(const tick_writes::Table& writes) {
     lastRepaint_ = QRegion();
+    syncObjects(&writes, false);
     // A beat paints what it changed at once, rather than posting a repaint to the event loop:
     // one pass of the loop a beat, and the frame leaves as soon as it is drawn.
-    paintNow_ = true;
-    syncObjects(&writes, false);
-    paintNow_ = false;
     if (!lastRepaint_.isEmpty()) {
         widgets_.surface().repaint(lastRepaint_);
     }
@@ -227,9 +228,6 @@ void SceneSync::syncWindowless(QWidget& container, const T& now, T& was, bool al
     }
     QRegion dirty(before);
     dirty += after;
-    if (!paintNow_) {
-        container.update(dirty);
-    }
     const QWidget& surface = widgets_.surface();
     if (container.isVisibleTo(&surface)) {
         lastRepaint_ += dirty.translated(container.mapTo(&surface, QPoint()));

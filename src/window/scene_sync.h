@@ -52,5 +52,4 @@ private:
     art::Fonts fonts_;
     std::array<art::LabelArt, LabelSlots.count> labelArt_; // numbered by LabelSlots
     QRegion lastRepaint_;
-    bool paintNow_ = false; // a beat's sync: what changed is painted once it is all compared
 };
