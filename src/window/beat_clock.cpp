@@ -127,14 +127,14 @@ void BeatClock::resume() {
 }
 
 void BeatClock::owe() {
-    if (running_ || start_ == std::chrono::steady_clock::time_point{}) {
+    if (!stoppedAfterStart()) {
         return;
     }
     next_ = (now_() - start_) / beats::Period + 1;
 }
 
 std::optional<std::chrono::steady_clock::time_point> BeatClock::takeOwed() {
-    if (running_ || start_ == std::chrono::steady_clock::time_point{}) { // running, or never started
+    if (!stoppedAfterStart()) {
         return std::nullopt;
     }
     const std::int64_t due = (now_() - start_) / beats::Period; // the last beat whose time has come

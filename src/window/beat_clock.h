@@ -91,6 +91,8 @@ public:
 private:
     void onDue();
     void arm(std::chrono::nanoseconds elapsed);
+    // Stopped, with a grid: only then can beats be owed.
+    bool stoppedAfterStart() const { return !running_ && start_ != std::chrono::steady_clock::time_point{}; }
     void disarm();
 
     std::function<void()> beat_;
